@@ -1,0 +1,209 @@
+#include "platform/scripted/scripted.h"
+
+#include <cmath>
+#include <deque>
+#include <stdexcept>
+
+#include "platform/cp437.h"
+#include "platform/platform.h"
+
+namespace {
+
+enum class EventKind { key_byte, time, caps_on, caps_off };
+
+struct Event {
+    EventKind kind;
+    uint32_t value;
+};
+
+struct Machine {
+    VideoCell video[screen_rows * screen_cols];
+    int cursor_row = 0;
+    int cursor_col = 0;
+    uint8_t cursor_start = 6;
+    uint8_t cursor_end = 7;
+    uint8_t mode = 3;
+    bool caps = false;
+    double clock_ms = 12 * 3600.0 * 1000;
+    std::deque<Event> script;
+    std::vector<scripted::Tone> tones;
+    std::vector<std::string> hardware_log;
+    bool tone_on = false;
+    uint16_t tone_hz = 0;
+    double tone_start_ms = 0;
+};
+
+Machine machine;
+
+void apply_leading_caps_events() {
+    while (!machine.script.empty()) {
+        Event e = machine.script.front();
+        if (e.kind != EventKind::caps_on && e.kind != EventKind::caps_off) return;
+        machine.caps = e.kind == EventKind::caps_on;
+        machine.script.pop_front();
+    }
+}
+
+void blank_video() {
+    for (VideoCell& cell : machine.video) cell = VideoCell{};
+}
+
+}  // namespace
+
+// The platform, as the program sees it.
+
+VideoCell* video_memory() { return machine.video; }
+
+void hw_cursor_set_position(int row, int col) {
+    machine.cursor_row = row;
+    machine.cursor_col = col;
+}
+
+void hw_cursor_set_shape(uint8_t start_line, uint8_t end_line) {
+    machine.cursor_start = start_line;
+    machine.cursor_end = end_line;
+    machine.hardware_log.push_back("cursor " + std::to_string(start_line) + " " + std::to_string(end_line));
+}
+
+uint8_t video_mode_get() { return machine.mode; }
+
+void video_mode_set(uint8_t mode) {
+    machine.mode = mode;
+    blank_video();
+    machine.hardware_log.push_back("mode " + std::to_string(mode));
+}
+
+bool key_waiting() {
+    apply_leading_caps_events();
+    if (machine.script.empty()) throw scripted::ScriptExhausted{};
+    Event e = machine.script.front();
+    if (e.kind == EventKind::time) {
+        machine.script.pop_front();
+        machine.clock_ms += e.value;
+        return false;
+    }
+    return true;
+}
+
+uint8_t key_read_byte() {
+    for (;;) {
+        apply_leading_caps_events();
+        if (machine.script.empty()) throw scripted::ScriptExhausted{};
+        Event e = machine.script.front();
+        machine.script.pop_front();
+        if (e.kind == EventKind::time) {
+            machine.clock_ms += e.value;
+            continue;
+        }
+        return static_cast<uint8_t>(e.value);
+    }
+}
+
+uint8_t shift_flags() {
+    apply_leading_caps_events();
+    return machine.caps ? shift_flag_caps_lock : 0;
+}
+
+void tone_start(uint16_t hz) {
+    machine.tone_on = true;
+    machine.tone_hz = hz;
+    machine.tone_start_ms = machine.clock_ms;
+}
+
+void tone_stop() {
+    if (!machine.tone_on) return;
+    machine.tone_on = false;
+    auto ms = static_cast<uint32_t>(std::llround(machine.clock_ms - machine.tone_start_ms));
+    machine.tones.push_back({machine.tone_hz, ms});
+}
+
+void delay_ms(uint32_t ms) { machine.clock_ms += ms; }
+
+int32_t ticks_since_midnight() {
+    double seconds = std::fmod(machine.clock_ms / 1000.0, 86400.0);
+    return static_cast<int32_t>(seconds * 18.2);
+}
+
+// The controls, as a test sees them.
+
+namespace scripted {
+
+void reset(uint8_t found_mode, double time_of_day_seconds) {
+    machine = Machine{};
+    machine.mode = found_mode;
+    machine.clock_ms = time_of_day_seconds * 1000.0;
+    blank_video();
+}
+
+void key(uint16_t key_code) {
+    if (key_code == 0) throw std::invalid_argument("0 is never a key");
+    if (key_code >= 256) {
+        machine.script.push_back({EventKind::key_byte, 0});
+        machine.script.push_back({EventKind::key_byte, static_cast<uint32_t>(key_code - 256)});
+    } else {
+        machine.script.push_back({EventKind::key_byte, key_code});
+    }
+}
+
+void keys(std::initializer_list<uint16_t> key_codes) {
+    for (uint16_t k : key_codes) key(k);
+}
+
+void type(const std::string& utf8_text) {
+    int length = static_cast<int>(utf8_text.size());
+    for (int i = 0; i < length;) {
+        char32_t c = next_utf8(utf8_text.data(), length, i);
+        int code = cp437_from_unicode(c);
+        if (code <= 0) throw std::invalid_argument("no CP437 key for a character of: " + utf8_text);
+        key(static_cast<uint16_t>(code));
+    }
+}
+
+void pass_ms(uint32_t ms) { machine.script.push_back({EventKind::time, ms}); }
+
+void caps_lock(bool on) { machine.script.push_back({on ? EventKind::caps_on : EventKind::caps_off, 0}); }
+
+size_t events_left() { return machine.script.size(); }
+
+void set_time_of_day(double seconds) { machine.clock_ms = seconds * 1000.0; }
+
+double now_seconds() { return machine.clock_ms / 1000.0; }
+
+const std::vector<Tone>& tones() { return machine.tones; }
+
+void clear_tones() { machine.tones.clear(); }
+
+const std::vector<std::string>& hardware_log() { return machine.hardware_log; }
+
+uint8_t cell_char(int row, int col) { return machine.video[row * screen_cols + col].ch; }
+
+uint8_t cell_attr(int row, int col) { return machine.video[row * screen_cols + col].attr; }
+
+std::string text_at(int row, int col, int length) {
+    std::string out;
+    for (int c = col; c < col + length && c < screen_cols; ++c)
+        append_utf8(out, cp437_glyphs[cell_char(row, c)]);
+    return out;
+}
+
+std::string row_text(int row) { return text_at(row, 0, screen_cols); }
+
+std::string screen_dump() {
+    std::string out;
+    for (int row = 0; row < screen_rows; ++row) {
+        char label[8];
+        std::snprintf(label, sizeof label, "%2d|", row);
+        out += label + row_text(row) + "|\n";
+    }
+    return out;
+}
+
+int cursor_row() { return machine.cursor_row; }
+
+int cursor_col() { return machine.cursor_col; }
+
+bool cursor_visible() { return (machine.cursor_start & 0x20) == 0; }
+
+uint8_t video_mode() { return machine.mode; }
+
+}  // namespace scripted

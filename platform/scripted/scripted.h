@@ -1,0 +1,56 @@
+// The platform for tests: a script of keys and time, a virtual clock, a log of
+// tones and of mode and cursor-shape changes, and readable video memory.
+#pragma once
+
+#include <cstdint>
+#include <exception>
+#include <string>
+#include <vector>
+
+namespace scripted {
+
+// Thrown by a key read or poll on an empty script: the program wanted more
+// keys than the test gave it.
+struct ScriptExhausted : std::exception {
+    const char* what() const noexcept override { return "the key script is exhausted"; }
+};
+
+struct Tone {
+    uint16_t hz;
+    uint32_t ms;
+    bool operator==(const Tone&) const = default;
+};
+
+// Back to a machine just switched on: blank video memory, empty script and
+// logs, the given video mode, the clock at the given time of day.
+void reset(uint8_t found_mode = 3, double time_of_day_seconds = 12 * 3600.0);
+
+// The script.
+void key(uint16_t key_code);  // a KeyCode: below 256 plain, else 0 + scan code
+void keys(std::initializer_list<uint16_t> key_codes);
+void type(const std::string& utf8_text);  // each character as its CP437 key
+void pass_ms(uint32_t ms);                // time passes before the next event
+void caps_lock(bool on);
+size_t events_left();
+
+// The clock.
+void set_time_of_day(double seconds);
+double now_seconds();  // seconds since midnight, unwrapped
+
+// The logs.
+const std::vector<Tone>& tones();
+void clear_tones();
+const std::vector<std::string>& hardware_log();  // "mode 3", "cursor 1 10", ...
+
+// The screen.
+uint8_t cell_char(int row, int col);
+uint8_t cell_attr(int row, int col);
+std::string row_text(int row);                      // as UTF-8, all 80 cells
+std::string text_at(int row, int col, int length);  // as UTF-8
+std::string screen_dump();
+int cursor_row();
+int cursor_col();
+bool cursor_visible();
+uint8_t video_mode();
+
+}  // namespace scripted

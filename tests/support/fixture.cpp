@@ -1,0 +1,19 @@
+#include "tests/support/fixture.h"
+
+#include "console/keyboard.h"
+#include "console/services.h"
+
+void reset_everything(uint8_t found_mode) {
+    scripted::reset(found_mode);
+    console_reset();
+    last_key = 0;
+    sound_on = 0;
+}
+
+void ScreenTest::SetUp() { reset_everything(); }
+
+void ScreenTest::TearDown() {
+    if (HasFailure()) std::fprintf(stderr, "Screen at the failure:\n%s", scripted::screen_dump().c_str());
+}
+
+std::string row_from(int row, int col, int length) { return scripted::text_at(row, col, length); }

@@ -1,0 +1,22 @@
+// Test support: a freshly started machine and program state for each test.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/scripted/scripted.h"
+
+// Resets the scripted machine and every global of the program.
+void reset_everything(uint8_t found_mode = 3);
+
+// A test on a freshly switched-on machine; the screen dump is printed when
+// a check fails, so the failure shows what the user would have seen.
+class ScreenTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+};
+
+// Text of a screen row from a column, as UTF-8.
+std::string row_from(int row, int col, int length);
