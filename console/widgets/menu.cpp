@@ -1,0 +1,186 @@
+#include "console/widgets/menu.h"
+
+#include <cstring>
+
+#include "console/screen.h"
+#include "console/text.h"
+
+namespace {
+
+constexpr char hotkey_mark = '>';
+
+// The hotkey letter of a source-0 item, or a blank when it has none.
+uint8_t hotkey_letter(const Menu& menu, int32_t item) {
+    return static_cast<uint8_t>(menu.labels[item - 1][menu.hotkey_pos[item - 1]]);
+}
+
+void draw_item_in(const Menu& menu, int32_t item, int row, int column, std::string_view text,
+                  TextColour background, TextColour foreground, TextColour hotkey_colour) {
+    bool enabled = menu_item_enabled(menu, item);
+    console_set_background(background);
+    console_set_foreground(enabled ? foreground : menu.disabled_colour);
+    console_goto(column + 1, row + 1);
+    put_text_n(text, menu.width);
+    if (menu.source != menu_source_array || !enabled) return;
+    uint8_t position = menu.hotkey_pos[item - 1];
+    if (position != 0) draw_hotkey_letter(row, column + position, text[position], hotkey_colour);
+}
+
+}  // namespace
+
+int32_t count_items(const char* const* texts) {
+    int32_t count = 0;
+    while (texts[count] != nullptr) ++count;
+    return count;
+}
+
+Menu menu_new() {
+    Menu menu;
+    menu_set_colours(menu, colour_black, colour_light_grey, colour_light_grey, colour_black, colour_green,
+                     colour_green, colour_red, colour_red);
+    return menu;
+}
+
+void menu_set_colours(Menu& menu, TextColour normal_background, TextColour normal_foreground,
+                      TextColour selected_background, TextColour selected_foreground,
+                      TextColour hotkey_colour, TextColour selected_hotkey_colour, TextColour disabled_colour,
+                      TextColour mark_colour) {
+    menu.normal_background = normal_background;
+    menu.normal_foreground = normal_foreground;
+    menu.selected_background = selected_background;
+    menu.selected_foreground = selected_foreground;
+    menu.hotkey_colour = hotkey_colour;
+    menu.selected_hotkey_colour = selected_hotkey_colour;
+    menu.disabled_colour = disabled_colour;
+    menu.mark_colour = mark_colour;
+}
+
+Menu menu_create(uint8_t kind, uint8_t top, uint8_t left, uint8_t bottom, uint8_t right, int32_t item_count,
+                 uint8_t source, MenuItems items) {
+    Menu menu = menu_new();
+    menu.kind = kind;
+    menu.top = top;
+    menu.left = left;
+    menu.width = static_cast<uint8_t>(right - left + 1);
+    menu.height = static_cast<uint8_t>(bottom - top + 1);
+    menu.item_count = item_count;
+    menu.source = source;
+    if (source == menu_source_list) menu.first_node = items.first_node;
+    if (source == menu_source_callback) menu.item_callback = items.callback;
+    if (source == menu_source_array) {
+        for (int32_t i = 0; i < item_count; ++i) {
+            std::string_view text = items.texts[i];
+            menu.enabled.push_back(1);
+            menu.hotkey_pos.push_back(static_cast<uint8_t>(string_find_char(text, hotkey_mark)));
+            menu.labels.push_back(make_item_label(text));
+        }
+    }
+    if (kind == menu_kind_bar) {
+        menu.columns.assign(item_count > 0 ? item_count : 0, 0);
+        menu_layout_bar(menu);
+    }
+    return menu;
+}
+
+std::string make_item_label(std::string_view text) {
+    std::string label = " ";
+    for (char c : text)
+        if (c != hotkey_mark) label += c;
+    label += ' ';
+    return label;
+}
+
+void menu_layout_bar(Menu& menu) {
+    int32_t count = menu.item_count;
+    if (count < 1) return;
+    uint16_t total = 0;
+    for (const std::string& label : menu.labels) total = static_cast<uint16_t>(total + label.size());
+    auto free_width = static_cast<int16_t>(menu.width - total);
+    // A lone item has no gaps to share: the free width lies around it.
+    int16_t gap = count > 1 ? static_cast<int16_t>(int32_t{free_width} / (count - 1)) : int16_t{0};
+    auto rest = static_cast<int16_t>(free_width - gap * (count - 1));
+    menu.columns[0] = static_cast<uint8_t>(menu.left + rest / 2);
+    for (int32_t i = 1; i < count; ++i) {
+        int label_length = static_cast<int>(menu.labels[i - 1].size());
+        menu.columns[i] = static_cast<uint8_t>(menu.columns[i - 1] + label_length + gap);
+    }
+}
+
+bool menu_item_text(const Menu& menu, int32_t item, std::string& text) {
+    if (menu.source == menu_source_array) {
+        text = menu.labels[item - 1];
+    } else if (menu.source == menu_source_list) {
+        const MenuNode* node = menu.first_node;
+        for (int32_t i = 1; i < item; ++i) node = node->next;
+        text = node->text;
+    } else if (menu.source == menu_source_callback) {
+        char buffer[menu_text_size] = {};
+        menu.item_callback(item, buffer);
+        text.assign(buffer, strnlen(buffer, menu_text_size - 1));
+    }
+    return true;
+}
+
+bool menu_item_enabled(const Menu& menu, int32_t item) {
+    return menu.source != menu_source_array || menu.enabled[item - 1] != 0;
+}
+
+int32_t menu_initial_item(const Menu& menu, int32_t initial) {
+    if (initial < 1) return 1;
+    return initial > menu.item_count ? menu.item_count : initial;
+}
+
+void menu_draw_item(const Menu& menu, int32_t item, int row, int column, std::string_view text) {
+    draw_item_in(menu, item, row, column, text, menu.normal_background, menu.normal_foreground,
+                 menu.hotkey_colour);
+}
+
+void menu_draw_item_selected(const Menu& menu, int32_t item, int row, int column, std::string_view text) {
+    draw_item_in(menu, item, row, column, text, menu.selected_background, menu.selected_foreground,
+                 menu.selected_hotkey_colour);
+}
+
+void draw_hotkey_letter(int row, int column, char letter, TextColour colour) {
+    console_set_foreground(colour);
+    set_high_intensity(1);
+    console_goto(column + 1, row + 1);
+    console_put_char(letter);
+    set_high_intensity(0);
+}
+
+std::vector<KeyCode> menu_key_set(const Menu& menu, KeySet base) {
+    std::vector<KeyCode> keys;
+    for (KeySet key = base; *key != 0; ++key) keys.push_back(*key);
+    if (menu.source == menu_source_array) {
+        for (int32_t item = 1; item <= menu.item_count; ++item) {
+            uint8_t letter = hotkey_letter(menu, item);
+            if (letter == ' ') continue;
+            keys.push_back(char_to_lower(letter));
+            keys.push_back(char_to_upper(letter));
+        }
+    }
+    keys.push_back(0);
+    return keys;
+}
+
+int menu_read_key(const Menu& menu, KeySet set) {
+    for (;;) {
+        KeyCode key = read_key();
+        if (key == key_enter || (menu.accept_keys != nullptr && key_in_set(key, menu.accept_keys)))
+            return menu_key_accept;
+        if (key == key_esc || (menu.cancel_keys != nullptr && key_in_set(key, menu.cancel_keys)))
+            return menu_key_cancel;
+        if (set != nullptr && key_in_set(key, set)) return menu_key_of_set;
+        refusal_beep();
+    }
+}
+
+int32_t menu_find_hotkey(const Menu& menu, KeyCode key) {
+    if (menu.source != menu_source_array) return 0;
+    KeyCode wanted = key < 256 ? char_to_upper(static_cast<uint8_t>(key)) : key;
+    for (int32_t item = 1; item <= menu.item_count; ++item) {
+        uint8_t letter = hotkey_letter(menu, item);
+        if (letter != ' ' && char_to_upper(letter) == wanted) return item;
+    }
+    return 0;
+}

@@ -1,0 +1,106 @@
+// The menu record shared by the menu bar and the vertical menus: its items,
+// their labels and hotkeys, the drawing of one item and the reading of keys.
+// Positions are 0-based screen rows and columns; items are numbered from 1.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "console/keyboard.h"
+#include "console/services.h"
+
+constexpr uint8_t menu_kind_bar = 0;
+constexpr uint8_t menu_kind_vertical = 1;
+
+constexpr uint8_t menu_source_array = 0;     // texts copied into labels, with hotkeys
+constexpr uint8_t menu_source_list = 1;      // a chain of MenuNodes, the caller's
+constexpr uint8_t menu_source_callback = 2;  // texts written on demand
+
+// Room for an item's text and its terminating zero.
+constexpr int menu_text_size = 82;
+
+struct MenuNode {
+    const char* text = nullptr;
+    const MenuNode* next = nullptr;
+};
+
+// Writes the text of an item (from 1) as at most 81 characters and a zero.
+using MenuItemCallback = void (*)(int32_t item, char (&buffer)[menu_text_size]);
+
+// What menu_create is given; only the member of the menu's source is read.
+struct MenuItems {
+    const char* const* texts = nullptr;
+    const MenuNode* first_node = nullptr;
+    MenuItemCallback callback = nullptr;
+};
+
+// Built by menu_new or menu_create, which give it the default colours.
+struct Menu {
+    uint8_t kind = 0;
+    uint8_t top = 0;
+    uint8_t left = 0;
+    uint8_t width = 0;
+    uint8_t height = 0;
+    TextColour normal_background = 0;
+    TextColour normal_foreground = 0;
+    TextColour selected_background = 0;
+    TextColour selected_foreground = 0;
+    TextColour hotkey_colour = 0;
+    TextColour selected_hotkey_colour = 0;
+    TextColour disabled_colour = 0;
+    TextColour mark_colour = 0;
+    uint8_t source = 0;
+    std::vector<std::string> labels;           // source 0
+    const MenuNode* first_node = nullptr;      // source 1
+    MenuItemCallback item_callback = nullptr;  // source 2
+    int32_t item_count = 0;
+    KeySet accept_keys = nullptr;
+    KeySet cancel_keys = nullptr;
+    std::vector<uint8_t> enabled;     // source 0
+    std::vector<uint8_t> hotkey_pos;  // source 0
+    std::vector<uint8_t> columns;     // horizontal bar
+};
+
+// menu_read_key's results.
+constexpr int menu_key_cancel = 0;
+constexpr int menu_key_accept = 1;
+constexpr int menu_key_of_set = 2;
+
+int32_t count_items(const char* const* texts);
+
+Menu menu_new();
+void menu_set_colours(Menu& menu, TextColour normal_background, TextColour normal_foreground,
+                      TextColour selected_background, TextColour selected_foreground,
+                      TextColour hotkey_colour, TextColour selected_hotkey_colour, TextColour disabled_colour,
+                      TextColour mark_colour);
+
+Menu menu_create(uint8_t kind, uint8_t top, uint8_t left, uint8_t bottom, uint8_t right, int32_t item_count,
+                 uint8_t source, MenuItems items);
+
+// A blank, the text without its ">" marks, a blank.
+std::string make_item_label(std::string_view text);
+
+void menu_layout_bar(Menu& menu);
+
+bool menu_item_text(const Menu& menu, int32_t item, std::string& text);
+bool menu_item_enabled(const Menu& menu, int32_t item);
+
+// The item a key loop opens on: the initial one, brought inside 1 to item_count.
+int32_t menu_initial_item(const Menu& menu, int32_t initial);
+
+void menu_draw_item(const Menu& menu, int32_t item, int row, int column, std::string_view text);
+void menu_draw_item_selected(const Menu& menu, int32_t item, int row, int column, std::string_view text);
+void draw_hotkey_letter(int row, int column, char letter, TextColour colour);
+
+// The base keys followed by each hotkey letter in lower and upper case, ended
+// by 0; menus of sources 1 and 2 get the base keys alone.
+std::vector<KeyCode> menu_key_set(const Menu& menu, KeySet base);
+
+// Waits for ENTER or an accept key, ESC or a cancel key, or a key of the set
+// (which may be null); every other key is refused with a beep.
+int menu_read_key(const Menu& menu, KeySet set);
+
+// The first item whose hotkey letter is the key in either case, or 0.
+int32_t menu_find_hotkey(const Menu& menu, KeyCode key);

@@ -1,0 +1,219 @@
+#include "console/widgets/vertical_menu.h"
+
+#include <algorithm>
+#include <string>
+
+#include "console/cp437_text.h"
+#include "console/screen.h"
+#include "console/status.h"
+
+namespace {
+
+constexpr KeyCode column_keys[] = {key_up, key_down, 0};
+constexpr KeyCode list_keys[] = {key_up, key_down, key_page_up, key_page_down, 0};
+
+int bottom_row(const Menu& menu) { return menu.top + menu.height - 1; }
+int right_column(const Menu& menu) { return menu.left + menu.width - 1; }
+
+void draw_item(const Menu& menu, int32_t item, int row, bool selected) {
+    std::string text;
+    menu_item_text(menu, item, text);
+    if (selected)
+        menu_draw_item_selected(menu, item, row, menu.left, text);
+    else
+        menu_draw_item(menu, item, row, menu.left, text);
+}
+
+void clear_window_row(const Menu& menu, int row) {
+    fill_rect(menu.normal_background, row, menu.left, row, right_column(menu));
+}
+
+// The first and last rows stay put: they hold the marks or the ends of the list.
+void scroll_back(const Menu& menu, MenuListWindow& window) {
+    --window.first;
+    --window.last;
+    console_set_background(menu.normal_background);
+    scroll_rect(scroll_down, 1, menu.top + 1, menu.left, bottom_row(menu) - 1, right_column(menu));
+    if (window.last == menu.item_count - 1) menu_draw_marks(menu, bottom_row(menu), mark_down);
+    draw_item(menu, window.first + 1, menu.top + 1, false);
+    if (window.first == 1) {
+        clear_window_row(menu, menu.top);
+        draw_item(menu, 1, menu.top, false);
+    }
+}
+
+void scroll_forward(const Menu& menu, MenuListWindow& window) {
+    ++window.first;
+    ++window.last;
+    console_set_background(menu.normal_background);
+    scroll_rect(scroll_up, 1, menu.top + 1, menu.left, bottom_row(menu) - 1, right_column(menu));
+    if (window.first == 2) menu_draw_marks(menu, menu.top, mark_up);
+    draw_item(menu, window.last - 1, bottom_row(menu) - 1, false);
+    if (window.last == menu.item_count) {
+        clear_window_row(menu, bottom_row(menu));
+        draw_item(menu, window.last, bottom_row(menu), false);
+    }
+}
+
+// Moves the selection of a scrolling list by the key in last_key; true when a
+// hotkey chose an item that can be chosen.
+bool list_move(const Menu& menu, int32_t& selected, MenuListWindow& window) {
+    const int32_t h = menu.height;
+    // Below 3 rows the mark rows leave nothing between them to scroll or page
+    // over: such a window moves by whole redraws, one item per page.
+    const bool scrolls = h >= 3;
+    const int32_t page = std::max(h - 2, 1);
+    auto redraw = [&] {
+        window = menu_list_window(menu, selected);
+        menu_list_draw(menu, selected, true);
+    };
+    bool at_first = selected == 1;
+    bool at_last = selected == menu.item_count;
+    if ((at_first && (last_key == key_up || last_key == key_page_up)) ||
+        (at_last && (last_key == key_down || last_key == key_page_down))) {
+        refusal_beep();
+    } else if (last_key == key_up) {
+        --selected;
+        if (!scrolls)
+            redraw();
+        else if (window.first > 1 && window.last - selected > h / 2)
+            scroll_back(menu, window);
+    } else if (last_key == key_down) {
+        ++selected;
+        if (!scrolls)
+            redraw();
+        else if (window.last < menu.item_count && selected - window.first > h / 2)
+            scroll_forward(menu, window);
+    } else if (last_key == key_page_up) {
+        selected = std::max(selected - page, 1);
+        redraw();
+    } else if (last_key == key_page_down) {
+        selected = std::min(selected + page, menu.item_count);
+        redraw();
+    } else if (int32_t found = menu_find_hotkey(menu, last_key); found != 0) {
+        selected = found;
+        redraw();
+        if (menu_item_enabled(menu, selected)) return true;
+        refusal_beep();
+    }
+    return false;
+}
+
+}  // namespace
+
+int32_t vertical_menu(uint8_t top, uint8_t left, uint8_t bottom, uint8_t right, const char* const* items,
+                      int32_t initial) {
+    Menu menu = menu_create(menu_kind_vertical, top, left, bottom, right, count_items(items),
+                            menu_source_array, {.texts = items});
+    if (menu.item_count > menu.height) return menu_list_run(menu, initial, "Elige una de las opciones"_cp);
+    return menu_column_run(menu, initial, "Elige una de las opciones"_cp);
+}
+
+void menu_column_draw(const Menu& menu, int32_t selected, bool highlight) {
+    fill_rect(menu.normal_background, menu.top, menu.left, bottom_row(menu), right_column(menu));
+    for (int32_t item = 1; item <= menu.item_count; ++item)
+        draw_item(menu, item, menu.top + item - 1, highlight && item == selected);
+}
+
+int32_t menu_column_run(const Menu& menu, int32_t initial, std::string_view hint) {
+    if (menu.item_count < 1) return 0;
+    std::vector<KeyCode> keys = menu_key_set(menu, column_keys);
+    show_hints(hint, "ENTER: acepta. ESC: anula. ARRIBA, ABAJO: mueve"_cp);
+    int32_t selected = menu_initial_item(menu, initial);
+    menu_column_draw(menu, selected, true);
+    set_cursor_visible(0);
+    std::string text;
+    menu_item_text(menu, selected, text);
+    for (bool done = false; !done;) {
+        int result = menu_read_key(menu, keys.data());
+        if (result == menu_key_accept) {
+            done = menu_item_enabled(menu, selected);
+            if (!done) refusal_beep();
+            continue;
+        }
+        if (result == menu_key_cancel) {
+            selected = 0;
+            break;
+        }
+        menu_draw_item(menu, selected, menu.top + selected - 1, menu.left, text);
+        if (last_key == key_up) {
+            selected = selected == 1 ? menu.item_count : selected - 1;
+        } else if (last_key == key_down) {
+            selected = selected == menu.item_count ? 1 : selected + 1;
+        } else if (int32_t found = menu_find_hotkey(menu, last_key); found != 0) {
+            selected = found;
+            done = menu_item_enabled(menu, selected);
+            if (!done) refusal_beep();
+        }
+        menu_item_text(menu, selected, text);
+        menu_draw_item_selected(menu, selected, menu.top + selected - 1, menu.left, text);
+    }
+    clear_status_lines(colour_black);
+    return selected;
+}
+
+MenuListWindow menu_list_window(const Menu& menu, int32_t selected) {
+    MenuListWindow window;
+    window.first = selected - menu.height / 2;
+    window.last = window.first + menu.height - 1;
+    if (window.first < 1) {
+        window.last += 1 - window.first;
+        window.first = 1;
+    }
+    if (window.last > menu.item_count) {
+        window.first -= window.last - menu.item_count;
+        window.last = menu.item_count;
+    }
+    return window;
+}
+
+void menu_list_draw(const Menu& menu, int32_t selected, bool highlight) {
+    fill_rect(menu.normal_background, menu.top, menu.left, bottom_row(menu), right_column(menu));
+    MenuListWindow window = menu_list_window(menu, selected);
+    for (int32_t item = window.first; item <= window.last; ++item) {
+        int row = menu.top + item - window.first;
+        if (item == window.first && window.first != 1)
+            menu_draw_marks(menu, row, mark_up);
+        else if (item == window.last && window.last != menu.item_count)
+            menu_draw_marks(menu, row, mark_down);
+        else
+            draw_item(menu, item, row, highlight && item == selected);
+    }
+}
+
+void menu_draw_marks(const Menu& menu, int row, char mark) {
+    console_set_background(menu.normal_background);
+    console_set_foreground(menu.mark_colour);
+    console_goto(menu.left + 1, row + 1);
+    console_put_string(std::string(menu.width, mark));
+}
+
+int32_t menu_list_run(const Menu& menu, int32_t initial, std::string_view hint) {
+    if (menu.item_count < 1) return 0;
+    std::vector<KeyCode> keys = menu_key_set(menu, list_keys);
+    show_hints(hint, "ENTER: acepta. ESC: anula. ARRIBA, ABAJO, REPAG, AVPAG: mueve"_cp);
+    int32_t selected = menu_initial_item(menu, initial);
+    MenuListWindow window = menu_list_window(menu, selected);
+    menu_list_draw(menu, selected, true);
+    set_cursor_visible(0);
+    std::string text;
+    menu_item_text(menu, selected, text);
+    for (bool done = false; !done;) {
+        int result = menu_read_key(menu, keys.data());
+        if (result == menu_key_accept) {
+            done = menu_item_enabled(menu, selected);
+            if (!done) refusal_beep();
+            continue;
+        }
+        if (result == menu_key_cancel) {
+            selected = 0;
+            break;
+        }
+        menu_draw_item(menu, selected, menu.top + selected - window.first, menu.left, text);
+        done = list_move(menu, selected, window);
+        menu_item_text(menu, selected, text);
+        menu_draw_item_selected(menu, selected, menu.top + selected - window.first, menu.left, text);
+    }
+    clear_status_lines(colour_black);
+    return selected;
+}

@@ -1,0 +1,4 @@
+#include "game/file_menu.h"
+
+// Saving and reading games arrive with their own menu.
+void file_menu() {}

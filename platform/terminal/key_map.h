@@ -1,0 +1,19 @@
+// What the terminal reports for a key, turned into what a PC keyboard gives.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+// One key as the PC BIOS gives it: one byte for a plain key, two (0 and the
+// scan code) for an extended one, none for an event that is not a key.
+struct PcKey {
+    std::array<uint8_t, 2> bytes{};
+    int length = 0;
+};
+
+// An extended key no key set holds: what a key with no PC equivalent becomes.
+constexpr uint8_t unknown_scan_code = 0xFF;
+
+// status and value as wget_wch returns them: KEY_CODE_YES with a curses key
+// code, or OK with a typed character.
+PcKey pc_key_from_curses(int status, uint32_t value);

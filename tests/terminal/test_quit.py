@@ -1,0 +1,57 @@
+"""Quitting through the program's own question gives the shell its terminal
+back, also after the window was resized while the program ran."""
+
+import sys
+
+sys.dont_write_bytecode = True  # no __pycache__ in the source tree
+
+from tmux_pane import QUESTION, QUESTION_ROW, TITLE_COLUMN, Failure, check_terminal_given_back
+from tmux_pane import foreground_at, main, wait_for_program_screen
+
+RED, GREEN = 1, 2
+
+
+def check_colours(pane):
+    rows = pane.rows(escapes=True)
+    for what, row, column, colour in (("the title", 0, TITLE_COLUMN, RED), ("the frame", 1, 0, GREEN)):
+        fg = foreground_at(rows[row], column)
+        if fg not in (colour, colour + 8):
+            raise Failure(f"{what} shows in colour {fg}, not ANSI {colour}: {rows[row]!r}")
+
+
+def answer_yes(pane, top=0, left=0):
+    pane.keys("Escape")
+    pane.wait_for(f"the question on the screen's row {QUESTION_ROW}",
+                  lambda: pane.rows()[top + QUESTION_ROW][left:].startswith(QUESTION))
+    pane.keys("s")
+
+
+def quit_by_question(pane, program):
+    marker = pane.print_marker("quit")
+    pane.run_program(program)
+    wait_for_program_screen(pane)
+    check_colours(pane)
+    answer_yes(pane)
+    check_terminal_given_back(pane, program, marker, status=0)
+
+
+def quit_after_resizing(pane, program):
+    pane.type_line("clear")
+    marker = pane.print_marker("resized")
+    pane.run_program(program)
+    wait_for_program_screen(pane)
+    pane.resize(60, 20)
+    pane.wait_for("the notice asking for 80x25", lambda: any("80x25" in row for row in pane.rows()))
+    pane.resize(120, 40)
+    wait_for_program_screen(pane, top=7, left=20)  # centred
+    answer_yes(pane, top=7, left=20)
+    check_terminal_given_back(pane, program, marker, status=0)
+
+
+def both(pane, program):
+    quit_by_question(pane, program)
+    quit_after_resizing(pane, program)
+
+
+if __name__ == "__main__":
+    sys.exit(main("quit", both))
