@@ -2,12 +2,16 @@
 
 #include "console/keyboard.h"
 #include "console/services.h"
+#include "game/record.h"
+#include "game/replay.h"
 
 void reset_everything(uint8_t found_mode) {
     scripted::reset(found_mode);
     console_reset();
     last_key = 0;
     sound_on = 0;
+    game = Game{};
+    replay_lapse = 2;
 }
 
 void ScreenTest::SetUp() { reset_everything(); }

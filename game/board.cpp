@@ -1,0 +1,69 @@
+#include "game/board.h"
+
+#include "game/board_view.h"
+#include "game/record.h"
+
+namespace {
+
+int16_t middle(int16_t from, int16_t to) { return static_cast<int16_t>((from + to) / 2); }
+
+}  // namespace
+
+uint8_t& board_cell(int16_t row, int16_t col) { return game.board[row * board_size + col]; }
+
+bool cell_is_playable(int16_t row, int16_t col) {
+    if (row < 0 || row > 6 || col < 0 || col > 6) return false;
+    bool top = row <= 1, bottom = row >= 5, left = col <= 1, right = col >= 5;
+    return !((top || bottom) && (left || right));
+}
+
+void board_reset() {
+    for (int16_t row = 0; row < board_size; ++row)
+        for (int16_t col = 0; col < board_size; ++col)
+            if (cell_is_playable(row, col)) board_cell(row, col) = 1;
+}
+
+bool jump_is_legal(int16_t from_row, int16_t from_col, int16_t to_row, int16_t to_col) {
+    int16_t mid_row = middle(from_row, to_row), mid_col = middle(from_col, to_col);
+    if (!cell_is_playable(mid_row, mid_col) || board_cell(mid_row, mid_col) != 1) return false;
+    return cell_is_playable(to_row, to_col) && board_cell(to_row, to_col) == 0;
+}
+
+bool can_capture_from(int16_t row, int16_t col) {
+    for (int16_t row_offset = -1; row_offset <= 1; ++row_offset)
+        for (int16_t col_offset = -1; col_offset <= 1; ++col_offset)
+            if (jump_is_legal(row, col, static_cast<int16_t>(row + 2 * row_offset),
+                              static_cast<int16_t>(col + 2 * col_offset)))
+                return true;
+    return false;
+}
+
+bool any_capture_left() {
+    for (int16_t row = 0; row < board_size; ++row)
+        for (int16_t col = 0; col < board_size; ++col)
+            if (cell_is_playable(row, col) && board_cell(row, col) == 1 && can_capture_from(row, col))
+                return true;
+    return false;
+}
+
+void move_apply(const Move& move) {
+    board_cell(move.from_row, move.from_col) = 0;
+    cell_draw(move.from_row, move.from_col);
+    if (move_is_removal(move)) return;
+    int16_t mid_row = middle(move.from_row, move.to_row), mid_col = middle(move.from_col, move.to_col);
+    board_cell(move.to_row, move.to_col) = 1;
+    board_cell(mid_row, mid_col) = 0;
+    cell_draw(move.to_row, move.to_col);
+    cell_draw(mid_row, mid_col);
+}
+
+void move_undo(const Move& move) {
+    board_cell(move.from_row, move.from_col) = 1;
+    cell_draw(move.from_row, move.from_col);
+    if (move_is_removal(move)) return;
+    int16_t mid_row = middle(move.from_row, move.to_row), mid_col = middle(move.from_col, move.to_col);
+    board_cell(move.to_row, move.to_col) = 0;
+    board_cell(mid_row, mid_col) = 1;
+    cell_draw(move.to_row, move.to_col);
+    cell_draw(mid_row, mid_col);
+}

@@ -1,0 +1,36 @@
+// The 33-hole cross on a 7x7 square and the rules of its jumps.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+constexpr int16_t board_size = 7;
+
+// One byte per cell of the square, row by row from the top: 1 a peg, 0 empty.
+// The cells outside the cross are never written and so always read empty.
+using Board = std::array<uint8_t, board_size * board_size>;
+
+struct Move;
+
+struct JumpDirection {
+    int16_t row_delta;
+    int16_t col_delta;
+};
+
+// Clockwise from up-left: the order in which a peg's destinations are offered.
+constexpr JumpDirection jump_directions[8] = {
+    {-2, -2}, {-2, 0}, {-2, 2}, {0, 2}, {2, 2}, {2, 0}, {2, -2}, {0, -2},
+};
+
+// The cell of the game's board; the row and column must lie on the square.
+uint8_t& board_cell(int16_t row, int16_t col);
+
+bool cell_is_playable(int16_t row, int16_t col);
+void board_reset();
+bool jump_is_legal(int16_t from_row, int16_t from_col, int16_t to_row, int16_t to_col);
+bool can_capture_from(int16_t row, int16_t col);
+bool any_capture_left();
+
+// A destination of (0, 0) marks the removal of a single peg.
+void move_apply(const Move& move);
+void move_undo(const Move& move);

@@ -1,0 +1,121 @@
+#include "game/panels.h"
+
+#include <algorithm>
+#include <string_view>
+
+#include "console/cp437_text.h"
+#include "console/frames.h"
+#include "console/screen.h"
+#include "game/record.h"
+
+namespace {
+
+constexpr int16_t total_pegs = 33;
+// The list shows at most this many moves; older ones scroll off the top.
+constexpr int moves_list_lines = 12;
+
+void draw_panel_frame(PanelOrigin origin, int cell_height, int cell_width) {
+    draw_frame(line_single, line_single, 1, cell_height, 1, cell_width, origin.row, origin.col, colour_black,
+               colour_red);
+}
+
+void put_at(int row, int col, std::string_view text) {
+    console_goto(col + 1, row + 1);
+    console_put_string(text);
+}
+
+void put_label(PanelOrigin origin, int row_offset, int col_offset, std::string_view text) {
+    console_set_background(colour_black);
+    console_set_foreground(colour_green);
+    put_at(origin.row + row_offset, origin.col + col_offset, text);
+}
+
+void put_count(int row, int col, int16_t value) {
+    console_goto(col + 1, row + 1);
+    if (value <= 0)
+        put_signed(value, 2);
+    else
+        put_unsigned(static_cast<uint32_t>(value), 2);
+}
+
+}  // namespace
+
+void draw_clock_panel() {
+    draw_panel_frame(clock_panel_origin, 3, 18);
+    put_label(clock_panel_origin, 1, 7, "Tiempo");
+}
+
+void show_clock() {
+    const PanelOrigin o = clock_panel_origin;
+    console_set_background(colour_black);
+    console_set_foreground(colour_light_grey);
+    set_cursor_visible(0);
+    int minutes = game.elapsed_seconds / 60;
+    int seconds = game.elapsed_seconds % 60;
+    if (minutes >= 100) {
+        put_at(o.row + 3, o.col + 1, "Más de "_cp);
+        put_unsigned(100, 3);
+        console_put_string(" minutos");
+        return;
+    }
+    console_goto(o.col + 6 + 1, o.row + 3 + 1);
+    put_signed(minutes, 2);
+    console_put_string(" : ");
+    put_signed(seconds, 2);
+}
+
+void draw_pieces_panel() {
+    const PanelOrigin o = pieces_panel_origin;
+    draw_panel_frame(o, 9, 18);
+    draw_separator(line_single, o.row + 7, o.col + 1, o.row + 7, o.col + 18, colour_black, colour_red);
+    put_label(o, 1, 7, "FICHAS");
+    put_label(o, 3, 3, "Retiradas:");
+    put_label(o, 5, 3, "Quedan:");
+    put_label(o, 9, 3, "Mejor hoy:");
+}
+
+void show_piece_counts() {
+    const PanelOrigin o = pieces_panel_origin;
+    console_set_background(colour_black);
+    console_set_foreground(colour_light_grey);
+    put_count(o.row + 3, o.col + 15, game.pieces_removed);
+    put_count(o.row + 5, o.col + 15, static_cast<int16_t>(total_pegs - game.pieces_removed));
+    put_count(o.row + 9, o.col + 15, game.best_today);
+}
+
+void draw_moves_panel() {
+    draw_panel_frame(moves_panel_origin, 14, 15);
+    put_label(moves_panel_origin, 1, 3, "Movimientos");
+}
+
+void show_moves_list() {
+    const PanelOrigin o = moves_panel_origin;
+    console_set_foreground(colour_light_grey);
+    fill_rect(colour_black, o.row + 2, o.col + 1, o.row + 14, o.col + 15);
+    int16_t current = game.record.current;
+    if (current == -1) {
+        put_at(o.row + 3, o.col + 3, "Ninguno");
+        return;
+    }
+    int16_t first = static_cast<int16_t>(std::max(0, current - (moves_list_lines - 1)));
+    for (int16_t index = first; index <= current; ++index) show_move_line(index, o.row + 3 + index - first);
+}
+
+void show_move_line(int16_t index, int row) {
+    const Move& move = game.record.moves[index];
+    console_goto(moves_panel_origin.col + 3 + 1, row + 1);
+    if (index == 0)
+        put_signed(0, 2);
+    else
+        put_unsigned(static_cast<uint32_t>(index), 2);
+    console_put_string(". ");
+    put_cell_name(move.from_row, move.from_col);
+    if (index == 0) return;
+    console_put_string(" - ");
+    put_cell_name(move.to_row, move.to_col);
+}
+
+void put_cell_name(int16_t row, int16_t col) {
+    console_put_char(static_cast<char>('A' + row));
+    console_put_char(static_cast<char>('1' + col));
+}

@@ -1,0 +1,277 @@
+#include "game/play.h"
+
+#include <algorithm>
+
+#include "console/cp437_text.h"
+#include "console/screen.h"
+#include "console/status.h"
+#include "game/board.h"
+#include "game/board_view.h"
+#include "game/panels.h"
+#include "game/record.h"
+#include "platform/platform.h"
+
+namespace {
+
+constexpr KeyCode play_keys[] = {key_left, key_right, key_up, key_down, key_space, key_esc, 'a',
+                                 'A',      's',       'S',    'p',      'P',       0};
+constexpr KeyCode move_zero_keys[] = {key_left, key_right, key_up, key_down, key_enter, key_esc, 0};
+constexpr KeyCode destination_keys[] = {key_space, key_enter, key_esc, 0};
+
+constexpr double ticks_per_second = 18.2;
+constexpr int32_t seconds_per_day = 86400;
+constexpr int16_t pieces_removed_in_a_win = 32;
+constexpr int16_t longest_elapsed_seconds = INT16_MAX;
+
+double clock_now() { return ticks_since_midnight() / ticks_per_second; }
+
+void show_play_hints() {
+    show_hints("CURSOR: elige casilla.  ESPACIO: acepta.  P: pausa.  ESC: menú principal"_cp,
+               "A: anterior movimiento.  S: siguiente movimiento");
+    set_cursor_visible(0);
+}
+
+void show_game_end() {
+    if (game.pieces_removed == pieces_removed_in_a_win)
+        press_any_key("Enhorabuena: has terminado con éxito el brincaldo."_cp);
+    else
+        press_any_key("Lo siento, no te quedan movimientos. Has perdido.");
+}
+
+// The first legal direction from index `first` on, wrapping from 7 to 0.
+int legal_direction_from(int16_t row, int16_t col, int first) {
+    for (int k = 0; k < 8; ++k) {
+        int i = (first + k) % 8;
+        if (jump_is_legal(row, col, static_cast<int16_t>(row + jump_directions[i].row_delta),
+                          static_cast<int16_t>(col + jump_directions[i].col_delta)))
+            return i;
+    }
+    return first;
+}
+
+void make_capture(int16_t to_row, int16_t to_col) {
+    Move move = {game.cursor_row, game.cursor_col, to_row, to_col};
+    move_apply(move);
+    record_append(move);
+    peg_removed();
+    game.cursor_row = to_row;
+    game.cursor_col = to_col;
+    cursor_draw(game.cursor_row, game.cursor_col);
+}
+
+}  // namespace
+
+void game_reset() {
+    board_reset();
+    record_clear();
+    game.elapsed_seconds = 0;
+    game.pieces_removed = 0;
+}
+
+void game_screen_draw() {
+    fill_rect(colour_black, work_area_top, 0, work_area_bottom, screen_cols - 1);
+    draw_moves_panel();
+    show_moves_list();
+    draw_clock_panel();
+    show_clock();
+    draw_pieces_panel();
+    show_piece_counts();
+    board_view_draw();
+    cells_draw_all();
+}
+
+void game_continue() {
+    game_screen_draw();
+    play_loop();
+}
+
+void game_new() {
+    game_reset();
+    game_continue();
+}
+
+void play_loop() {
+    bool playing = true;
+    bool hints_due = true;
+    cursor_draw(game.cursor_row, game.cursor_col);
+    game.clock_reference = static_cast<float>(clock_now());
+    while (playing) {
+        if (game.record.current == -1) {
+            move_zero(game.cursor_row, game.cursor_col);
+            playing = last_key != key_esc;
+            hints_due = true;
+            continue;
+        }
+        if (!any_capture_left()) {
+            show_game_end();
+            playing = false;
+            continue;
+        }
+        if (hints_due) {
+            show_play_hints();
+            hints_due = false;
+        }
+        KeyCode key = poll_key_in_set(play_keys);
+        switch (key) {
+            case 0:
+                clock_tick();
+                break;
+            case key_esc:
+                playing = false;
+                break;
+            case key_space: {
+                int16_t to_row = 0, to_col = 0;
+                if (choose_destination(game.cursor_row, game.cursor_col, to_row, to_col))
+                    make_capture(to_row, to_col);
+                hints_due = true;
+                break;
+            }
+            case 'a':
+            case 'A':
+                step_back_move(1);
+                break;
+            case 's':
+            case 'S':
+                step_forward_move();
+                break;
+            case 'p':
+            case 'P':
+                pause_game();
+                hints_due = true;
+                cursor_draw(game.cursor_row, game.cursor_col);
+                break;
+            default:
+                cursor_move(game.cursor_row, game.cursor_col, key);
+                break;
+        }
+    }
+}
+
+void move_zero(int16_t& cursor_row, int16_t& cursor_col) {
+    show_hints("Movimiento cero: hay que retirar una pieza. ESC: anula",
+               "CURSOR: elige la pieza que vas a quitar.  ENTER: la quita.");
+    for (;;) {
+        KeyCode key = poll_key_in_set(move_zero_keys);
+        switch (key) {
+            case 0:
+                clock_tick();
+                break;
+            case key_esc:
+                return;
+            case key_enter:
+                // Move zero only runs on the full board, so the cell holds a peg.
+                board_cell(cursor_row, cursor_col) = 0;
+                cell_draw(cursor_row, cursor_col);
+                cursor_draw(cursor_row, cursor_col);
+                record_append({cursor_row, cursor_col, 0, 0});
+                peg_removed();
+                return;
+            default:
+                cursor_move(cursor_row, cursor_col, key);
+                break;
+        }
+    }
+}
+
+void cursor_move(int16_t& cursor_row, int16_t& cursor_col, KeyCode key) {
+    cell_draw(cursor_row, cursor_col);
+    int16_t row_delta = key == key_up ? -1 : key == key_down ? 1 : 0;
+    int16_t col_delta = key == key_left ? -1 : key == key_right ? 1 : 0;
+    auto row = static_cast<int16_t>(cursor_row + row_delta);
+    auto col = static_cast<int16_t>(cursor_col + col_delta);
+    if (cell_is_playable(row, col)) {
+        cursor_row = row;
+        cursor_col = col;
+    }
+    cursor_draw(cursor_row, cursor_col);
+}
+
+bool choose_destination(int16_t from_row, int16_t from_col, int16_t& to_row, int16_t& to_col) {
+    if (board_cell(from_row, from_col) == 0) {
+        refusal_beep();
+        press_any_key("En esa casilla no hay pieza.");
+        return false;
+    }
+    if (!can_capture_from(from_row, from_col)) {
+        refusal_beep();
+        press_any_key("Esa pieza no puede realizar ninguna captura.");
+        return false;
+    }
+    show_hints("Elige el hueco donde vas a poner la pieza.  ESC: anula.",
+               "ESPACIO: va indicando todas las posibilidades.  ENTER: acepta.");
+    int direction = 0;
+    for (;;) {
+        direction = legal_direction_from(from_row, from_col, direction);
+        auto row = static_cast<int16_t>(from_row + jump_directions[direction].row_delta);
+        auto col = static_cast<int16_t>(from_col + jump_directions[direction].col_delta);
+        cursor_draw(row, col);
+        switch (poll_key_in_set(destination_keys)) {
+            case 0:
+                clock_tick();
+                break;
+            case key_enter:
+                to_row = row;
+                to_col = col;
+                return true;
+            case key_esc:
+                cell_draw(row, col);
+                return false;
+            case key_space:
+                cell_draw(row, col);
+                direction = (direction + 1) % 8;
+                break;
+        }
+    }
+}
+
+void step_back_move(int16_t minimum_index) {
+    Move move{};
+    if (!record_step_back(minimum_index, move)) {
+        refusal_beep();
+        return;
+    }
+    cell_draw(game.cursor_row, game.cursor_col);
+    move_undo(move);
+    show_moves_list();
+    game.cursor_row = move.from_row;
+    game.cursor_col = move.from_col;
+    cursor_draw(game.cursor_row, game.cursor_col);
+    peg_restored();
+}
+
+void step_forward_move() {
+    Move move{};
+    if (!record_step_forward(move)) {
+        refusal_beep();
+        return;
+    }
+    cell_draw(game.cursor_row, game.cursor_col);
+    move_apply(move);
+    show_moves_list();
+    game.cursor_row = move_is_removal(move) ? move.from_row : move.to_row;
+    game.cursor_col = move_is_removal(move) ? move.from_col : move.to_col;
+    cursor_draw(game.cursor_row, game.cursor_col);
+    peg_removed();
+}
+
+void pause_game() {
+    board_scramble();
+    press_any_key("El juego está en situación de PAUSA"_cp);
+    cells_draw_all();
+    game.clock_reference = static_cast<float>(clock_now());
+}
+
+// The reference moves on by exactly the seconds counted, so the fraction of a
+// second past them is kept for the next count and the clock never runs slow.
+void clock_tick() {
+    auto seconds = static_cast<int16_t>(static_cast<int32_t>(clock_now() - game.clock_reference));
+    // A negative difference means the tick count went back to 0 at midnight.
+    if (seconds < 0) seconds = static_cast<int16_t>(seconds + seconds_per_day);
+    if (seconds == 0) return;
+    game.elapsed_seconds =
+        static_cast<int16_t>(std::min<int32_t>(game.elapsed_seconds + seconds, longest_elapsed_seconds));
+    show_clock();
+    double reference = game.clock_reference + seconds;
+    if (reference >= seconds_per_day) reference -= seconds_per_day;
+    game.clock_reference = static_cast<float>(reference);
+}

@@ -1,0 +1,110 @@
+#include "game/replay.h"
+
+#include "console/cp437_text.h"
+#include "console/keyboard.h"
+#include "console/status.h"
+#include "game/board.h"
+#include "game/play.h"
+#include "game/record.h"
+#include "platform/platform.h"
+
+int16_t replay_lapse = 2;
+
+namespace {
+
+enum ReplayMode { replay_automatic = 0, replay_manual = 1 };
+
+// Automatic: paused, running, final position. Manual: initial position,
+// between moves, final position.
+using ReplayState = int;
+constexpr ReplayState replay_paused = 0;
+constexpr ReplayState replay_running = 1;
+constexpr ReplayState replay_final = 2;
+constexpr ReplayState replay_initial = 0;
+constexpr ReplayState replay_between = 1;
+
+// One set per mode and state, indexed by mode * 3 + state.
+constexpr KeyCode replay_keys[6][8] = {
+    {key_esc, 'm', 'M', 'p', 'P', 0},
+    {key_esc, 'm', 'M', 'p', 'P', 0},
+    {key_esc, 'm', 'M', 0},
+    {key_esc, 't', 'T', 's', 'S', 0},
+    {key_esc, 't', 'T', 'a', 'A', 's', 'S', 0},
+    {key_esc, 't', 'T', 'a', 'A', 0},
+};
+
+const char* const replay_first_lines[2] = {
+    "Repetición automática de partida.  M: paso a manual.  ESC: salir"_cp,
+    "Repetición manual de partida.  T: paso a automática.  ESC: salir"_cp,
+};
+
+const char* const replay_second_lines[6] = {
+    "Situación de pausa.  P: seguir"_cp,
+    "P: pausa en la repetición"_cp,
+    "Posición final"_cp,
+    "Posición inicial.  S: siguiente movimiento"_cp,
+    "A: anterior movimiento.  S: siguiente movimiento",
+    "Posición final.  A: anterior movimiento"_cp,
+};
+
+constexpr float milliseconds_per_second = 1000.0f;
+
+ReplayState state_of_position(ReplayMode mode) {
+    if (game.record.current == -1) return mode == replay_automatic ? replay_running : replay_initial;
+    if (game.record.current == game.record.last) return replay_final;
+    return replay_between;
+}
+
+void wait_lapse() { delay_ms(static_cast<uint32_t>(replay_lapse * milliseconds_per_second)); }
+
+}  // namespace
+
+void replay_game() {
+    game.record.current = -1;
+    game.pieces_removed = 0;
+    board_reset();
+    game_screen_draw();
+    ReplayMode mode = replay_automatic;
+    ReplayState state = replay_running;
+    bool status_due = true;
+    for (;;) {
+        // A pause lasts until the user ends it, whatever the position.
+        if (!(mode == replay_automatic && state == replay_paused)) state = state_of_position(mode);
+        int set = mode * 3 + state;
+        if (status_due) {
+            show_hints(replay_first_lines[mode], replay_second_lines[set]);
+            status_due = false;
+        }
+        KeyCode key = poll_key_in_set(replay_keys[set]);
+        switch (key) {
+            case 0:
+                if (mode == replay_automatic && state != replay_paused) {
+                    wait_lapse();
+                    step_forward_move();
+                    status_due = true;
+                }
+                continue;
+            case key_esc:
+                return;
+            case 'a':
+            case 'A':
+                step_back_move(0);
+                break;
+            case 's':
+            case 'S':
+                step_forward_move();
+                break;
+            case 'm':
+            case 'M':
+            case 't':
+            case 'T':
+                mode = mode == replay_automatic ? replay_manual : replay_automatic;
+                break;
+            case 'p':
+            case 'P':
+                state = mode == replay_automatic && state == replay_paused ? replay_running : replay_paused;
+                break;
+        }
+        status_due = true;
+    }
+}

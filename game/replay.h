@@ -1,0 +1,10 @@
+// Showing the recorded game again from the full board, automatically or by hand.
+#pragma once
+
+#include <cstdint>
+
+// Seconds between two moves of the automatic replay, 1 to 10.
+extern int16_t replay_lapse;
+
+// The record must hold at least one move. Leaving keeps the position shown.
+void replay_game();

@@ -1,0 +1,260 @@
+#include <utility>
+#include <vector>
+
+#include "console/keyboard.h"
+#include "game/board.h"
+#include "game/play.h"
+#include "game/record.h"
+#include "tests/game/game_script.h"
+#include "tests/support/fixture.h"
+
+namespace {
+
+using Play = ScreenTest;
+using Cell = std::pair<int16_t, int16_t>;
+using scripted::Tone;
+
+const Tone refusal = {50, 100};
+
+// A game just after move zero with these cells empty (the first one being
+// move zero's), and the cursor where the player left it.
+void set_position(std::initializer_list<Cell> holes, Cell cursor) {
+    game_reset();
+    for (auto [row, col] : holes) board_cell(row, col) = 0;
+    game.record.moves[0] = {holes.begin()->first, holes.begin()->second, 0, 0};
+    game.record.current = game.record.last = 0;
+    game.pieces_removed = static_cast<int16_t>(holes.size());
+    game.cursor_row = cursor.first;
+    game.cursor_col = cursor.second;
+}
+
+std::string mark(int16_t row, int16_t col) { return row_from(screen_row_of(row), screen_col_of(col), 1); }
+uint8_t mark_attr(int16_t row, int16_t col) {
+    return scripted::cell_attr(screen_row_of(row), screen_col_of(col));
+}
+
+std::vector<Tone> refusals(int count) { return std::vector<Tone>(count, refusal); }
+
+const std::string play_hint_1 = "CURSOR: elige casilla.  ESPACIO: acepta.  P: pausa.  ESC: menú principal";
+const std::string play_hint_2 = "A: anterior movimiento.  S: siguiente movimiento";
+
+}  // namespace
+
+TEST_F(Play, MoveZeroRefusesThePlayKeysAndEscLeavesTheBoardFull) {
+    sound_on = 1;
+    game.cursor_row = 4;  // where the previous game left it
+    game.cursor_col = 5;
+    scripted::keys({key_space, 'a', 's', 'p', key_esc});
+    game_new();
+    EXPECT_EQ(scripted::tones(), refusals(4));
+    EXPECT_EQ(mark(4, 5), "#");
+    EXPECT_EQ(mark_attr(4, 5), 0x70);
+    EXPECT_EQ(game.record.current, -1);
+    EXPECT_EQ(row_from(8, 5, 7), "Ninguno");
+    EXPECT_EQ(row_from(13, 73, 2), " 0");
+    for (int16_t row = 0; row < 7; ++row)
+        for (int16_t col = 0; col < 7; ++col)
+            if (cell_is_playable(row, col)) {
+                EXPECT_EQ(board_cell(row, col), 1) << cell_name(row, col);
+            }
+}
+
+TEST_F(Play, EnterInMoveZeroRemovesThePegUnderTheCursor) {
+    scripted::keys({key_up, key_left, key_enter});
+    run_until_waiting(game_new);
+    EXPECT_EQ(board_cell(2, 2), 0);
+    EXPECT_EQ(mark(2, 2), "#") << "the cursor stays on the emptied cell";
+    EXPECT_EQ(mark_attr(2, 2), 0x07) << "grey # on black";
+    EXPECT_EQ(scripted::cell_attr(13, 39) >> 4, 7) << "D4 keeps its peg and lost the mark";
+    EXPECT_EQ(row_from(13, 39, 1), " ");
+    EXPECT_EQ(row_from(8, 3, 15), "   0. C3       ");
+    EXPECT_EQ(row_from(13, 73, 2), " 1");
+    EXPECT_EQ(row_from(15, 73, 2), "32");
+    EXPECT_EQ(row_from(19, 73, 2), " 1");
+    EXPECT_EQ(status_line(22), play_hint_1);
+    EXPECT_EQ(status_line(23), play_hint_2);
+}
+
+TEST_F(Play, TheCursorStaysInsideTheCross) {
+    struct Case {
+        Cell from;
+        KeyCode key;
+        Cell to;
+    };
+    const Case cases[] = {
+        {{2, 1}, key_up, {2, 1}},    {{0, 2}, key_left, {0, 2}},  {{3, 0}, key_left, {3, 0}},
+        {{6, 4}, key_down, {6, 4}},  {{4, 6}, key_right, {4, 6}}, {{3, 3}, key_up, {2, 3}},
+        {{2, 1}, key_right, {2, 2}},
+    };
+    for (const Case& c : cases) {
+        reset_everything();
+        game.cursor_row = c.from.first;
+        game.cursor_col = c.from.second;
+        scripted::key(c.key);
+        run_until_waiting(game_new);
+        EXPECT_EQ(game.cursor_row, c.to.first);
+        EXPECT_EQ(game.cursor_col, c.to.second);
+        EXPECT_EQ(mark(c.to.first, c.to.second), "#") << "from " << cell_name(c.from.first, c.from.second);
+        if (c.from != c.to) {
+            EXPECT_EQ(mark(c.from.first, c.from.second), " ");
+        }
+    }
+}
+
+TEST_F(Play, SpaceWalksTheDestinationsClockwiseFromUpLeftAndWraps) {
+    // D5 can jump up-left into B3, down into F5 and left into D3.
+    const Cell destinations[] = {{1, 2}, {5, 4}, {3, 2}};
+    for (int spaces = 1; spaces <= 4; ++spaces) {
+        reset_everything();
+        set_position({{1, 2}, {5, 4}, {3, 2}}, {3, 4});
+        press(key_space, spaces);
+        run_until_waiting(game_continue);
+        Cell marked = destinations[(spaces - 1) % 3];
+        for (Cell cell : destinations) {
+            EXPECT_EQ(mark(cell.first, cell.second), cell == marked ? "#" : " ")
+                << spaces << " spaces, " << cell_name(cell.first, cell.second);
+        }
+        EXPECT_EQ(mark_attr(marked.first, marked.second), 0x07);
+        EXPECT_EQ(mark(3, 4), "#") << "the start keeps its mark";
+        EXPECT_EQ(status_line(22), "Elige el hueco donde vas a poner la pieza.  ESC: anula.");
+        EXPECT_EQ(status_line(23), "ESPACIO: va indicando todas las posibilidades.  ENTER: acepta.");
+    }
+
+    reset_everything();
+    set_position({{1, 2}, {5, 4}, {3, 2}}, {3, 4});
+    scripted::keys({key_space, key_space, key_enter});
+    run_until_waiting(game_continue);
+    EXPECT_EQ(board_cell(3, 4), 0);
+    EXPECT_EQ(board_cell(4, 4), 0);
+    EXPECT_EQ(board_cell(5, 4), 1);
+    EXPECT_EQ(mark(5, 4), "#") << "the cursor follows the peg";
+    EXPECT_EQ(mark_attr(5, 4), 0x70);
+    EXPECT_EQ(row_from(9, 5, 11), " 1. D5 - F5");
+    EXPECT_EQ(row_from(13, 73, 2), " 4");
+    EXPECT_EQ(status_line(22), play_hint_1);
+}
+
+TEST_F(Play, ASingleDestinationIsMarkedAtOnceAndAgainBySpace) {
+    for (int spaces : {1, 2, 3}) {
+        reset_everything();
+        set_position({{4, 2}}, {2, 4});  // C5 can only jump down-left, over D4
+        press(key_space, spaces);
+        run_until_waiting(game_continue);
+        EXPECT_EQ(mark(4, 2), "#") << spaces << " spaces";
+    }
+}
+
+TEST_F(Play, EscInTheDestinationChoiceMakesNoMove) {
+    set_position({{1, 3}, {3, 1}}, {3, 3});
+    Board before = game.board;
+    scripted::keys({key_space, key_esc});
+    run_until_waiting(game_continue);
+    EXPECT_EQ(mark(1, 3), " ") << "the destination mark is gone";
+    EXPECT_EQ(mark(3, 3), "#");
+    EXPECT_EQ(game.board, before);
+    EXPECT_EQ(game.record.current, 0);
+    EXPECT_EQ(status_line(22), play_hint_1);
+}
+
+TEST_F(Play, SpaceWithoutACaptureIsRefusedWithAMessage) {
+    struct Case {
+        Cell cursor;
+        std::string message;
+    };
+    const Case cases[] = {
+        {{3, 3}, "En esa casilla no hay pieza."},
+        {{3, 4}, "Esa pieza no puede realizar ninguna captura."},
+    };
+    for (const Case& c : cases) {
+        reset_everything();
+        sound_on = 1;
+        set_position({{3, 3}}, c.cursor);
+        scripted::key(key_space);
+        run_until_waiting(game_continue);
+        EXPECT_EQ(status_line(22), c.message);
+        EXPECT_EQ(row_from(23, 0, 32), "Pulsa una tecla para continuar: ");
+        EXPECT_EQ(scripted::tones(), refusals(1));
+
+        scripted::keys({key_space, 'x'});
+        run_until_waiting(game_continue);
+        EXPECT_EQ(status_line(22), play_hint_1) << "the hints come back after the message";
+        EXPECT_EQ(game.cursor_row, c.cursor.first);
+        EXPECT_EQ(game.cursor_col, c.cursor.second);
+        EXPECT_EQ(game.record.current, 0);
+    }
+}
+
+TEST_F(Play, AWholeWinningGame) {
+    sound_on = 1;
+    PegModel model = full_model();
+    script_removal(model, 3, 3);
+    script_jumps(model, winning_jumps);
+    run_until_waiting(game_new);
+    EXPECT_EQ(status_line(22), "Enhorabuena: has terminado con éxito el brincaldo.");
+    EXPECT_EQ(row_from(13, 73, 2), "32");
+    EXPECT_EQ(row_from(15, 73, 2), " 1");
+    EXPECT_EQ(game.record.last, 31);
+    EXPECT_EQ(game.pieces_removed, 32);
+    EXPECT_TRUE(scripted::tones().empty()) << "every key of the game was accepted";
+
+    run_until_waiting(game_continue);
+    EXPECT_EQ(status_line(22), "Enhorabuena: has terminado con éxito el brincaldo.")
+        << "a finished game shows its end again at once";
+
+    scripted::key('x');
+    game_continue();
+    EXPECT_EQ(status_line(22), "");
+}
+
+TEST_F(Play, AWholeLostGame) {
+    sound_on = 1;
+    PegModel model = full_model();
+    script_removal(model, 3, 3);
+    script_jumps(model, losing_jumps);
+    run_until_waiting(game_new);
+    EXPECT_EQ(status_line(22), "Lo siento, no te quedan movimientos. Has perdido.");
+    EXPECT_EQ(row_from(13, 73, 2), "18");
+    EXPECT_EQ(row_from(15, 73, 2), "15");
+    EXPECT_TRUE(scripted::tones().empty());
+
+    scripted::key(key_esc);
+    game_continue();
+    EXPECT_EQ(game.record.last, 17);
+}
+
+TEST_F(Play, APauseHidesTheBoardAndStopsTheClock) {
+    scripted::key(key_enter);
+    scripted::pass_ms(5000);
+    scripted::key('p');
+    scripted::pass_ms(60000);
+    run_until_waiting(game_new);
+    EXPECT_EQ(status_line(22), "El juego está en situación de PAUSA");
+    bool hidden = false;
+    for (int16_t row = 0; row < 7; ++row)
+        for (int16_t col = 0; col < 7; ++col) {
+            if (!cell_is_playable(row, col)) continue;
+            uint8_t colour = scripted::cell_attr(screen_row_of(row), screen_col_of(col) - 1) >> 4;
+            EXPECT_TRUE(colour == 0 || colour == 2 || colour == 4 || colour == 7);
+            hidden = hidden || colour != (board_cell(row, col) ? 7 : 0);
+        }
+    EXPECT_TRUE(hidden) << "the scramble changed the look of some cell";
+
+    reset_everything();
+    scripted::key(key_enter);
+    scripted::pass_ms(5000);
+    scripted::key('p');
+    scripted::pass_ms(60000);
+    scripted::key('x');
+    scripted::pass_ms(2500);  // the part of a second before the pause is dropped
+    run_until_waiting(game_new);
+    EXPECT_EQ(row_from(8, 64, 7), " 0 :  7") << "the pause is not counted";
+    for (int16_t row = 0; row < 7; ++row)
+        for (int16_t col = 0; col < 7; ++col)
+            if (cell_is_playable(row, col)) {
+                EXPECT_EQ(scripted::cell_attr(screen_row_of(row), screen_col_of(col) - 1) >> 4,
+                          board_cell(row, col) ? 7 : 0)
+                    << cell_name(row, col);
+            }
+    EXPECT_EQ(mark(3, 3), "#");
+    EXPECT_EQ(status_line(22), play_hint_1);
+}

@@ -1,0 +1,176 @@
+#include "game/replay.h"
+
+#include "game/play.h"
+#include "game/record.h"
+#include "tests/game/game_script.h"
+#include "tests/support/fixture.h"
+
+namespace {
+
+using Replay = ScreenTest;
+using scripted::Tone;
+
+const Tone refusal = {50, 100};
+const std::string automatic_hint = "Repetición automática de partida.  M: paso a manual.  ESC: salir";
+const std::string manual_hint = "Repetición manual de partida.  T: paso a automática.  ESC: salir";
+
+// D4 removed, then the first captures of the winning game; left with ESC.
+void record_a_game(int captures) {
+    PegModel model = full_model();
+    script_removal(model, 3, 3);
+    script_jumps(model, std::vector<Jump>(winning_jumps.begin(), winning_jumps.begin() + captures));
+    scripted::pass_ms(45000);
+    scripted::key(key_esc);
+    game_new();
+    sound_on = 1;
+}
+
+void polls_without_keys(int count) {
+    for (int i = 0; i < count; ++i) scripted::pass_ms(0);
+}
+
+std::string counts() { return row_from(13, 73, 2) + "/" + row_from(15, 73, 2) + "/" + row_from(19, 73, 2); }
+
+std::vector<Tone> refusals(int count) { return std::vector<Tone>(count, refusal); }
+
+}  // namespace
+
+TEST_F(Replay, AutomaticReplayMakesOneMovePerLapse) {
+    record_a_game(3);
+    replay_lapse = 3;
+    double start = scripted::now_seconds();
+    run_until_waiting(replay_game);
+    EXPECT_EQ(row_from(8, 5, 7), "Ninguno") << "the replay starts from the full board";
+    EXPECT_EQ(counts(), " 0/33/ 4");
+    EXPECT_EQ(row_from(8, 64, 7), " 0 : 45");
+    EXPECT_EQ(status_line(22), automatic_hint);
+    EXPECT_EQ(status_line(23), "P: pausa en la repetición");
+
+    polls_without_keys(2);
+    run_until_waiting(replay_game);
+    EXPECT_EQ(scripted::now_seconds() - start, 6.0) << "two lapses of 3 seconds";
+    EXPECT_EQ(row_from(9, 5, 11), " 1. B4 - D4");
+    EXPECT_EQ(row_from(10, 3, 15), std::string(15, ' '));
+    EXPECT_EQ(counts(), " 2/31/ 4");
+    EXPECT_EQ(game.cursor_row, 3) << "the cursor follows the steps";
+    EXPECT_TRUE(scripted::tones().empty());
+
+    reset_everything();
+    record_a_game(3);
+    polls_without_keys(4 + 3);
+    run_until_waiting(replay_game);
+    EXPECT_EQ(status_line(23), "Posición final");
+    EXPECT_EQ(row_from(11, 5, 11), " 3. A3 - C3");
+    EXPECT_EQ(scripted::tones(), refusals(3)) << "a beep for each lapse at the final position";
+    EXPECT_EQ(row_from(8, 64, 7), " 0 : 45") << "the clock does not run in a replay";
+}
+
+TEST_F(Replay, PIsAPauseUntilPressedAgain) {
+    record_a_game(3);
+    polls_without_keys(1);
+    scripted::key('p');
+    polls_without_keys(3);
+    run_until_waiting(replay_game);
+    EXPECT_EQ(status_line(23), "Situación de pausa.  P: seguir");
+    EXPECT_EQ(game.record.current, 0);
+
+    reset_everything();
+    record_a_game(3);
+    polls_without_keys(1);
+    scripted::key('p');
+    polls_without_keys(3);
+    scripted::key('P');
+    polls_without_keys(1);
+    double start = scripted::now_seconds();
+    run_until_waiting(replay_game);
+    EXPECT_EQ(status_line(23), "P: pausa en la repetición");
+    EXPECT_EQ(game.record.current, 1);
+    EXPECT_EQ(scripted::now_seconds() - start, 4.0) << "two lapses, none during the pause";
+}
+
+TEST_F(Replay, ManualStepsDownToTheInitialPosition) {
+    record_a_game(3);
+    scripted::keys({'m', 's', 's'});
+    polls_without_keys(3);  // no lapses in manual mode
+    double start = scripted::now_seconds();
+    run_until_waiting(replay_game);
+    EXPECT_EQ(status_line(22), manual_hint);
+    EXPECT_EQ(status_line(23), "A: anterior movimiento.  S: siguiente movimiento");
+    EXPECT_EQ(game.record.current, 1);
+    EXPECT_EQ(scripted::now_seconds(), start);
+
+    scripted::keys({'m', 's', 's', 'a', 'a'});
+    run_until_waiting(replay_game);
+    EXPECT_EQ(row_from(8, 5, 7), "Ninguno") << "move zero taken back too";
+    EXPECT_EQ(counts(), " 0/33/ 4");
+    EXPECT_EQ(status_line(23), "Posición inicial.  S: siguiente movimiento");
+    EXPECT_EQ(game.cursor_row, 3);
+    EXPECT_EQ(game.cursor_col, 3);
+    EXPECT_EQ(row_from(13, 39, 1), "#");
+
+    scripted::keys({'m', 's', 's', 's', 's'});
+    run_until_waiting(replay_game);
+    EXPECT_EQ(status_line(23), "Posición final.  A: anterior movimiento");
+
+    scripted::keys({'M', 'T'});
+    polls_without_keys(2);
+    run_until_waiting(replay_game);
+    EXPECT_EQ(status_line(22), automatic_hint);
+    EXPECT_EQ(status_line(23), "Situación de pausa.  P: seguir")
+        << "back to automatic at the initial position";
+    EXPECT_EQ(game.record.current, -1);
+    EXPECT_TRUE(scripted::tones().empty());
+}
+
+TEST_F(Replay, KeysOutsideTheStateAreRefused) {
+    struct Case {
+        std::vector<uint16_t> to_reach;
+        std::vector<uint16_t> refused;
+        int16_t current;
+    };
+    const Case cases[] = {
+        {{'m'}, {'a', 'A', 'p', 'm'}, -1},                       // manual, initial position
+        {{'m', 's'}, {'p', 'P', 'M', 'x'}, 0},                   // manual, between moves
+        {{'m', 's', 's', 's', 's'}, {'s', 'S', 'p'}, 3},         // manual, final position
+        {{'m', 't'}, {'a', 's', 'S', 't', 'T', key_enter}, -1},  // automatic, paused
+    };
+    for (const Case& c : cases) {
+        reset_everything();
+        record_a_game(3);
+        for (uint16_t key : c.to_reach) scripted::key(key);
+        for (uint16_t key : c.refused) scripted::key(key);
+        run_until_waiting(replay_game);
+        EXPECT_EQ(scripted::tones(), refusals(static_cast<int>(c.refused.size())));
+        EXPECT_EQ(game.record.current, c.current);
+    }
+
+    reset_everything();
+    record_a_game(3);
+    scripted::key('a');
+    run_until_waiting(replay_game);
+    EXPECT_EQ(scripted::tones(), refusals(1)) << "no steps by hand while running";
+    EXPECT_EQ(game.record.current, 0) << "the refused key counts as no key: a lapse, then a move";
+}
+
+TEST_F(Replay, LeavingKeepsThePositionForPlay) {
+    record_a_game(3);
+    game.best_today = 0;  // cleared from the game menu
+    polls_without_keys(2);
+    scripted::key(key_esc);
+    replay_game();
+    EXPECT_EQ(game.record.current, 1);
+    EXPECT_EQ(game.record.last, 3);
+    EXPECT_EQ(game.best_today, 2) << "replayed moves count towards the best of today";
+
+    PegModel model = full_model();
+    model.peg[1][3] = model.peg[2][3] = false;
+    // Not the capture that came next in the record (C2 over C3 into C4).
+    script_jump(model, {4, 3, 2, 3});
+    scripted::key('s');
+    run_until_waiting(game_continue);
+    EXPECT_EQ(row_from(9, 5, 11), " 1. B4 - D4");
+    EXPECT_EQ(row_from(10, 5, 11), " 2. E4 - C4");
+    EXPECT_EQ(game.record.last, 2) << "the moves after the replayed position are dropped";
+    EXPECT_EQ(scripted::tones(), refusals(1)) << "nothing ahead to step forward to";
+    EXPECT_EQ(counts(), " 3/30/ 3");
+}
