@@ -4,8 +4,18 @@
 #include "console/frames.h"
 #include "console/screen.h"
 #include "console/status.h"
+#include "console/widgets/menu_bar.h"
+#include "game/file_menu.h"
+#include "game/play.h"
+#include "game/record.h"
+#include "shell/submenus.h"
 
 namespace {
+
+enum MainItem { item_quit = 1, item_help, item_game, item_file, item_options };
+
+const char* const main_menu_items[] = {">Salida"_cp,  ">Explica"_cp,  ">Juego"_cp,
+                                       ">Fichero"_cp, ">Opciones"_cp, nullptr};
 
 void draw_fixed_elements() {
     show_title_line("Brincaldo", "1.1", "Equipo Brincaldo", "Marzo 1998");
@@ -18,10 +28,31 @@ void clear_work_area() { fill_rect(colour_black, work_area_top, 0, work_area_bot
 
 int program_main() {
     screen_open();
+    game_reset();
+    game.best_today = 0;
     draw_fixed_elements();
+    int32_t highlighted_item = item_game;
     bool running = true;
     while (running) {
-        if (ask_yes_no("¿Quieres terminar el programa?"_cp)) running = false;
+        highlighted_item = menu_bar(2, 1, 78, main_menu_items, highlighted_item);
+        switch (highlighted_item) {
+            case item_help:
+                help_menu();
+                break;
+            case item_game:
+                game_menu();
+                break;
+            case item_file:
+                file_menu();
+                break;
+            case item_options:
+                options_menu();
+                break;
+            default:  // ESC or ">Salida"
+                running = !ask_yes_no("¿Quieres terminar el programa?"_cp);
+                highlighted_item = item_quit;
+                break;
+        }
         clear_work_area();
     }
     screen_close();

@@ -1,0 +1,51 @@
+#include "console/cp437_text.h"
+#include "console/frames.h"
+#include "console/status.h"
+#include "console/widgets/vertical_menu.h"
+#include "game/play.h"
+#include "game/record.h"
+#include "game/replay.h"
+#include "shell/submenus.h"
+
+namespace {
+
+enum GameItem { item_continue = 1, item_new, item_replay, item_clear_best };
+
+const char* const game_menu_items[] = {">Seguir"_cp, ">Empezar"_cp, ">Repetir"_cp, ">Borrar mejor"_cp,
+                                       nullptr};
+
+void clear_best_today() {
+    if (!ask_yes_no("¿Quieres poner a cero el contador de la mejor puntuación de hoy?"_cp)) return;
+    game.best_today = 0;
+    press_any_key("Mejor de hoy puesto a cero."_cp);
+}
+
+}  // namespace
+
+void game_menu() {
+    draw_frame(line_single, line_single, 1, 4, 1, 14, 4, 34, colour_black, colour_green);
+    int32_t highlighted = item_continue;
+    for (;;) {
+        highlighted = vertical_menu(5, 35, 8, 48, game_menu_items, highlighted);
+        switch (highlighted) {
+            case 0:
+                return;
+            case item_continue:
+                game_continue();
+                return;
+            case item_new:
+                game_new();
+                return;
+            case item_replay:
+                if (game.record.last == -1) {
+                    show_error("La partida no tiene ningún movimiento"_cp);
+                    break;
+                }
+                replay_game();
+                return;
+            case item_clear_best:
+                clear_best_today();
+                break;
+        }
+    }
+}
