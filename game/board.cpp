@@ -7,6 +7,20 @@ namespace {
 
 int16_t middle(int16_t from, int16_t to) { return static_cast<int16_t>((from + to) / 2); }
 
+// A move and its undo write the same cells in the same order: the start, then
+// the destination, which takes the opposite, and the middle cell, which takes
+// the same value.
+void place_move(const Move& move, uint8_t start) {
+    board_cell(move.from_row, move.from_col) = start;
+    cell_draw(move.from_row, move.from_col);
+    if (move_is_removal(move)) return;
+    int16_t mid_row = middle(move.from_row, move.to_row), mid_col = middle(move.from_col, move.to_col);
+    board_cell(move.to_row, move.to_col) = static_cast<uint8_t>(1 - start);
+    board_cell(mid_row, mid_col) = start;
+    cell_draw(move.to_row, move.to_col);
+    cell_draw(mid_row, mid_col);
+}
+
 }  // namespace
 
 uint8_t& board_cell(int16_t row, int16_t col) { return game.board[row * board_size + col]; }
@@ -46,24 +60,6 @@ bool any_capture_left() {
     return false;
 }
 
-void move_apply(const Move& move) {
-    board_cell(move.from_row, move.from_col) = 0;
-    cell_draw(move.from_row, move.from_col);
-    if (move_is_removal(move)) return;
-    int16_t mid_row = middle(move.from_row, move.to_row), mid_col = middle(move.from_col, move.to_col);
-    board_cell(move.to_row, move.to_col) = 1;
-    board_cell(mid_row, mid_col) = 0;
-    cell_draw(move.to_row, move.to_col);
-    cell_draw(mid_row, mid_col);
-}
+void move_apply(const Move& move) { place_move(move, 0); }
 
-void move_undo(const Move& move) {
-    board_cell(move.from_row, move.from_col) = 1;
-    cell_draw(move.from_row, move.from_col);
-    if (move_is_removal(move)) return;
-    int16_t mid_row = middle(move.from_row, move.to_row), mid_col = middle(move.from_col, move.to_col);
-    board_cell(move.to_row, move.to_col) = 0;
-    board_cell(mid_row, mid_col) = 1;
-    cell_draw(move.to_row, move.to_col);
-    cell_draw(mid_row, mid_col);
-}
+void move_undo(const Move& move) { place_move(move, 1); }

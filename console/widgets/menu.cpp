@@ -184,3 +184,9 @@ int32_t menu_find_hotkey(const Menu& menu, KeyCode key) {
     }
     return 0;
 }
+
+bool menu_item_choosable(const Menu& menu, int32_t item) {
+    if (menu_item_enabled(menu, item)) return true;
+    refusal_beep();
+    return false;
+}

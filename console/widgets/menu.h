@@ -104,3 +104,22 @@ int menu_read_key(const Menu& menu, KeySet set);
 
 // The first item whose hotkey letter is the key in either case, or 0.
 int32_t menu_find_hotkey(const Menu& menu, KeyCode key);
+
+// True when the item can be chosen; otherwise the refusal beep.
+bool menu_item_choosable(const Menu& menu, int32_t item);
+
+// The key loop every menu shares: ENTER takes the selected item when it can be
+// chosen, ESC gives 0, and every other key of the set goes to on_key, which
+// moves the selection and returns true when that key chose the item.
+template <typename OnKey>
+int32_t menu_key_loop(const Menu& menu, KeySet keys, int32_t selected, OnKey on_key) {
+    for (;;) {
+        int result = menu_read_key(menu, keys);
+        if (result == menu_key_cancel) return 0;
+        if (result == menu_key_accept) {
+            if (menu_item_choosable(menu, selected)) return selected;
+        } else if (on_key(selected)) {
+            return selected;
+        }
+    }
+}

@@ -39,17 +39,8 @@ int32_t menu_bar_run(const Menu& menu, int32_t initial, std::string_view hint) {
     int32_t selected = menu_initial_item(menu, initial);
     menu_bar_draw(menu, selected, true);
     set_cursor_visible(0);
-    for (bool done = false; !done;) {
-        int result = menu_read_key(menu, keys.data());
-        if (result == menu_key_accept) {
-            done = menu_item_enabled(menu, selected);
-            if (!done) refusal_beep();
-            continue;
-        }
-        if (result == menu_key_cancel) {
-            selected = 0;
-            break;
-        }
+    selected = menu_key_loop(menu, keys.data(), selected, [&](int32_t& selected) {
+        bool chosen = false;
         draw_bar_item(menu, selected, false);
         if (last_key == key_left) {
             selected = selected == 1 ? menu.item_count : selected - 1;
@@ -57,11 +48,11 @@ int32_t menu_bar_run(const Menu& menu, int32_t initial, std::string_view hint) {
             selected = selected == menu.item_count ? 1 : selected + 1;
         } else if (int32_t found = menu_find_hotkey(menu, last_key); found != 0) {
             selected = found;
-            done = menu_item_enabled(menu, selected);
-            if (!done) refusal_beep();
+            chosen = menu_item_choosable(menu, selected);
         }
         draw_bar_item(menu, selected, true);
-    }
+        return chosen;
+    });
     clear_status_lines(colour_black);
     return selected;
 }

@@ -93,8 +93,7 @@ bool list_move(const Menu& menu, int32_t& selected, MenuListWindow& window) {
     } else if (int32_t found = menu_find_hotkey(menu, last_key); found != 0) {
         selected = found;
         redraw();
-        if (menu_item_enabled(menu, selected)) return true;
-        refusal_beep();
+        return menu_item_choosable(menu, selected);
     }
     return false;
 }
@@ -124,17 +123,8 @@ int32_t menu_column_run(const Menu& menu, int32_t initial, std::string_view hint
     set_cursor_visible(0);
     std::string text;
     menu_item_text(menu, selected, text);
-    for (bool done = false; !done;) {
-        int result = menu_read_key(menu, keys.data());
-        if (result == menu_key_accept) {
-            done = menu_item_enabled(menu, selected);
-            if (!done) refusal_beep();
-            continue;
-        }
-        if (result == menu_key_cancel) {
-            selected = 0;
-            break;
-        }
+    selected = menu_key_loop(menu, keys.data(), selected, [&](int32_t& selected) {
+        bool chosen = false;
         menu_draw_item(menu, selected, menu.top + selected - 1, menu.left, text);
         if (last_key == key_up) {
             selected = selected == 1 ? menu.item_count : selected - 1;
@@ -142,12 +132,12 @@ int32_t menu_column_run(const Menu& menu, int32_t initial, std::string_view hint
             selected = selected == menu.item_count ? 1 : selected + 1;
         } else if (int32_t found = menu_find_hotkey(menu, last_key); found != 0) {
             selected = found;
-            done = menu_item_enabled(menu, selected);
-            if (!done) refusal_beep();
+            chosen = menu_item_choosable(menu, selected);
         }
         menu_item_text(menu, selected, text);
         menu_draw_item_selected(menu, selected, menu.top + selected - 1, menu.left, text);
-    }
+        return chosen;
+    });
     clear_status_lines(colour_black);
     return selected;
 }
@@ -198,22 +188,13 @@ int32_t menu_list_run(const Menu& menu, int32_t initial, std::string_view hint) 
     set_cursor_visible(0);
     std::string text;
     menu_item_text(menu, selected, text);
-    for (bool done = false; !done;) {
-        int result = menu_read_key(menu, keys.data());
-        if (result == menu_key_accept) {
-            done = menu_item_enabled(menu, selected);
-            if (!done) refusal_beep();
-            continue;
-        }
-        if (result == menu_key_cancel) {
-            selected = 0;
-            break;
-        }
+    selected = menu_key_loop(menu, keys.data(), selected, [&](int32_t& selected) {
         menu_draw_item(menu, selected, menu.top + selected - window.first, menu.left, text);
-        done = list_move(menu, selected, window);
+        bool chosen = list_move(menu, selected, window);
         menu_item_text(menu, selected, text);
         menu_draw_item_selected(menu, selected, menu.top + selected - window.first, menu.left, text);
-    }
+        return chosen;
+    });
     clear_status_lines(colour_black);
     return selected;
 }

@@ -19,13 +19,6 @@ void expect_status_lines_blank() {
     }
 }
 
-// Runs a prompt until it asks for a key the script does not have, so that
-// the screen can be read while it waits.
-template <typename Prompt>
-void run_until_waiting(Prompt prompt) {
-    EXPECT_THROW(prompt(), scripted::ScriptExhausted);
-}
-
 }  // namespace
 
 TEST_F(StatusLines, HintsAreBlackOnGreenAndStay) {

@@ -114,10 +114,6 @@ inline const std::vector<Jump> losing_jumps = {
     {4, 4, 2, 2}, {4, 2, 4, 4}, {2, 5, 2, 3}, {1, 4, 3, 2}, {3, 1, 3, 3},
 };
 
-// Runs a game operation until it wants more keys than the script holds, so the
-// screen can be read where the player would be waiting.
-inline void run_until_waiting(void (*operation)()) { EXPECT_THROW(operation(), scripted::ScriptExhausted); }
-
 inline std::string cell_name(int16_t row, int16_t col) {
     return {static_cast<char>('A' + row), static_cast<char>('1' + col)};
 }

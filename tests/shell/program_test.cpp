@@ -15,10 +15,6 @@ std::string repeated(const char* piece, int times) {
     return out;
 }
 
-// Runs the program until the script ends, so that the screen can be read
-// where the user would be waiting.
-void run_until_waiting() { EXPECT_THROW(program_main(), scripted::ScriptExhausted); }
-
 bool highlighted(int row, int col) { return scripted::cell_attr(row, col) == 0x70; }
 
 // ">Juego", ">Empezar", move zero on D4, then B4 over C4 into D4.
@@ -29,7 +25,7 @@ void start_game_and_play_two_moves() {
 }  // namespace
 
 TEST_F(Program, StartsWithTheTitleTheFrameAndTheBarOnJuego) {
-    run_until_waiting();
+    run_until_waiting(program_main);
     EXPECT_EQ(scripted::row_text(0), std::string(10, ' ') +
                                          "Brincaldo   [ v 1.1 ]          Equipo Brincaldo, Marzo 1998" +
                                          std::string(11, ' '));
@@ -47,7 +43,7 @@ TEST_F(Program, StartsWithTheTitleTheFrameAndTheBarOnJuego) {
 TEST_F(Program, QuittingThroughEscAndSalidaWithNoFirst) {
     reset_everything(7);
     scripted::keys({key_esc, 'n'});
-    run_until_waiting();
+    run_until_waiting(program_main);
     EXPECT_TRUE(highlighted(2, 2)) << "after no the bar opens on >Salida";
     EXPECT_EQ(scripted::video_mode(), 3);
 
@@ -62,7 +58,7 @@ TEST_F(Program, AGameLeftWithEscIsContinuedWithItsClockAndMoves) {
     start_game_and_play_two_moves();
     scripted::pass_ms(65000);
     scripted::keys({key_esc, 'j'});
-    run_until_waiting();
+    run_until_waiting(program_main);
     EXPECT_EQ(row_from(4, 34, 16), "┌" + repeated("─", 14) + "┐") << "the game menu's box";
     EXPECT_TRUE(highlighted(5, 35)) << ">Seguir";
     EXPECT_EQ(row_from(12, 0, 80), std::string(80, ' ')) << "the game screen was cleared";
@@ -73,7 +69,7 @@ TEST_F(Program, AGameLeftWithEscIsContinuedWithItsClockAndMoves) {
     scripted::key(key_esc);
     scripted::pass_ms(400000);  // spent in the menus: not counted
     scripted::keys({'j', 's'});
-    run_until_waiting();
+    run_until_waiting(program_main);
     EXPECT_EQ(row_from(8, 64, 7), " 1 :  5");
     EXPECT_EQ(row_from(8, 5, 6), " 0. D4");
     EXPECT_EQ(row_from(9, 5, 11), " 1. B4 - D4");
@@ -82,14 +78,14 @@ TEST_F(Program, AGameLeftWithEscIsContinuedWithItsClockAndMoves) {
 
 TEST_F(Program, SubmenusClearTheWorkAreaAndTheBarOpensOnTheItemJustUsed) {
     scripted::keys({'j', key_esc});
-    run_until_waiting();
+    run_until_waiting(program_main);
     EXPECT_TRUE(highlighted(2, 35));
     for (int row = 4; row <= 21; ++row) EXPECT_EQ(scripted::row_text(row), std::string(80, ' ')) << row;
 
     for (auto [key, col] : {std::pair{'f', 50}, std::pair{'o', 67}, std::pair{'e', 18}}) {
         reset_everything();
         scripted::key(static_cast<KeyCode>(key));
-        run_until_waiting();
+        run_until_waiting(program_main);
         EXPECT_TRUE(highlighted(2, col)) << key;
     }
 }
@@ -97,14 +93,14 @@ TEST_F(Program, SubmenusClearTheWorkAreaAndTheBarOpensOnTheItemJustUsed) {
 TEST_F(Program, ReplayWithoutMovesIsAnErrorAndTheMenuStays) {
     sound_on = 1;
     scripted::keys({'j', 'r'});
-    run_until_waiting();
+    run_until_waiting(program_main);
     EXPECT_EQ(row_from(22, 0, 38), "La partida no tiene ningún movimiento ");
     EXPECT_EQ(scripted::cell_attr(22, 0), 0x47);
     EXPECT_EQ(scripted::tones(), (std::vector<Tone>{{100, 1000}}));
 
     reset_everything();
     scripted::keys({'j', 'r', key_space});
-    run_until_waiting();
+    run_until_waiting(program_main);
     EXPECT_TRUE(highlighted(7, 35)) << ">Repetir stays highlighted";
     EXPECT_EQ(row_from(4, 34, 1), "┌");
     EXPECT_EQ(row_from(22, 0, 25), "Elige una de las opciones");
@@ -113,13 +109,13 @@ TEST_F(Program, ReplayWithoutMovesIsAnErrorAndTheMenuStays) {
 TEST_F(Program, ClearingTheBestOfTheDayIsAskedAndConfirmed) {
     const std::initializer_list<KeyCode> ask = {'j', 'e', key_enter, key_esc, 'j', 'b'};
     scripted::keys(ask);
-    run_until_waiting();
+    run_until_waiting(program_main);
     EXPECT_EQ(row_from(22, 0, 65), "¿Quieres poner a cero el contador de la mejor puntuación de hoy? ");
 
     reset_everything();
     scripted::keys(ask);
     scripted::key('s');
-    run_until_waiting();
+    run_until_waiting(program_main);
     EXPECT_EQ(row_from(22, 0, 27), "Mejor de hoy puesto a cero.");
     EXPECT_EQ(row_from(23, 0, 32), "Pulsa una tecla para continuar: ");
     EXPECT_EQ(game.best_today, 0);
@@ -127,20 +123,20 @@ TEST_F(Program, ClearingTheBestOfTheDayIsAskedAndConfirmed) {
     reset_everything();
     scripted::keys(ask);
     scripted::keys({'s', key_enter});
-    run_until_waiting();
+    run_until_waiting(program_main);
     EXPECT_TRUE(highlighted(8, 35)) << ">Borrar mejor";
 
     reset_everything();
     scripted::keys(ask);
     scripted::keys({'s', key_enter, key_esc, 'j', 's'});
-    run_until_waiting();
+    run_until_waiting(program_main);
     EXPECT_EQ(row_from(13, 73, 2), " 1") << "removed";
     EXPECT_EQ(row_from(19, 73, 2), " 0") << "best of today";
 }
 
 TEST_F(Program, ClearingTheBestAnsweredNoChangesNothingAndStaysOnTheItem) {
     scripted::keys({'j', 'e', key_enter, key_esc, 'j', 'b', 'n'});
-    run_until_waiting();
+    run_until_waiting(program_main);
     EXPECT_EQ(game.best_today, 1);
     EXPECT_TRUE(highlighted(8, 35)) << ">Borrar mejor";
 }
@@ -161,7 +157,7 @@ void replay_to_the_end() {
 
 TEST_F(Program, AReplayRunsByItselfOneMovePerLapse) {
     replay_to_the_end();
-    run_until_waiting();
+    run_until_waiting(program_main);
     EXPECT_NEAR(scripted::now_seconds() - 12 * 3600, 3.1 + 3 * 0.001 + 3 * 2.0 + 0.1, 1e-6);
     EXPECT_EQ(row_from(22, 0, 64), "Repetición automática de partida.  M: paso a manual.  ESC: salir");
     EXPECT_EQ(row_from(23, 0, 15), "Posición final ");
@@ -173,7 +169,7 @@ TEST_F(Program, AReplayRunsByItselfOneMovePerLapse) {
 TEST_F(Program, AReplayTakenByHandToTheStartIsLeftAndPlayGoesOnFromThere) {
     replay_to_the_end();
     scripted::keys({'m', 'a', 'a'});
-    run_until_waiting();
+    run_until_waiting(program_main);
     EXPECT_EQ(row_from(22, 0, 64), "Repetición manual de partida.  T: paso a automática.  ESC: salir");
     EXPECT_EQ(row_from(23, 0, 43), "Posición inicial.  S: siguiente movimiento ");
     EXPECT_EQ(row_from(8, 5, 7), "Ninguno");
@@ -182,7 +178,7 @@ TEST_F(Program, AReplayTakenByHandToTheStartIsLeftAndPlayGoesOnFromThere) {
     reset_everything();
     replay_to_the_end();
     scripted::keys({'m', 'a', 'a', 's', key_esc, 'j', 's'});
-    run_until_waiting();
+    run_until_waiting(program_main);
     EXPECT_EQ(row_from(22, 0, 22), "CURSOR: elige casilla.");
     EXPECT_EQ(row_from(8, 5, 6), " 0. D4");
     EXPECT_EQ(row_from(9, 5, 11), std::string(11, ' '));

@@ -18,5 +18,12 @@ protected:
     void TearDown() override;
 };
 
+// Runs an operation until it wants more keys than the script holds, so that
+// the screen can be read where the user would be waiting.
+template <typename Operation>
+void run_until_waiting(Operation operation) {
+    EXPECT_THROW(operation(), scripted::ScriptExhausted);
+}
+
 // Text of a screen row from a column, as UTF-8.
 std::string row_from(int row, int col, int length);
