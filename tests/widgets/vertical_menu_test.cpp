@@ -52,7 +52,7 @@ Rows window_rows(int top, int left, int bottom, int right) {
             }
         }
         if (marks) continue;
-        rows.push_back((scripted::cell_attr(row, left) == 0x70 ? "*" : "") + trimmed(text));
+        rows.push_back(std::string(scripted::cell_attr(row, left) == 0x70 ? "*" : "").append(trimmed(text)));
     }
     return rows;
 }
@@ -69,7 +69,7 @@ Rows ten_from(int first, int selected, int h = 5) {
         else if (item == last && last < 10)
             rows.push_back("↓");
         else
-            rows.push_back((item == selected ? "*" : "") + std::string(ten_names[item - 1]));
+            rows.push_back(std::string(item == selected ? "*" : "").append(ten_names[item - 1]));
     }
     return rows;
 }
