@@ -75,6 +75,11 @@ void set_high_intensity(int on) {
     console_set_attribute(on ? attribute | 0x08 : attribute & ~0x08);
 }
 
+void put_text_at(int row, int col, std::string_view text) {
+    console_goto(col + 1, row + 1);
+    console_put_string(text);
+}
+
 void put_text_n(std::string_view text, int n) {
     std::size_t count = static_cast<std::size_t>(n & 0xFF);
     text = text.substr(0, text.find('\0'));

@@ -26,6 +26,9 @@ bool scroll_rect(int direction, int lines, int top, int left, int bottom, int ri
 void set_cursor_visible(int visible);
 void set_high_intensity(int on);
 
+// The text at a 0-based screen position, in the current colours.
+void put_text_at(int row, int col, std::string_view text);
+
 // At the console cursor, in the current colours.
 void put_text_n(std::string_view text, int n);
 bool put_unsigned(uint32_t value, int width);

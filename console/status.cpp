@@ -13,11 +13,6 @@ constexpr KeyCode yes_no_keys[] = {'s', 'S', key_enter, 'n', 'N', key_esc, 0};
 constexpr KeyCode space_key[] = {key_space, 0};
 constexpr int message_width = 80;
 
-void write_at(int row, int col, std::string_view text) {
-    console_goto(col + 1, row + 1);
-    console_put_string(text);
-}
-
 void write_message(std::string_view message) {
     console_goto(1, status_row_first + 1);
     put_text_n(message, message_width);
@@ -37,8 +32,8 @@ bool clear_status_lines(TextColour background) {
 bool show_hints(std::string_view first, std::string_view second) {
     clear_status_lines(colour_green);
     console_set_foreground(colour_black);
-    write_at(status_row_first, 0, first);
-    write_at(status_row_second, 0, second);
+    put_text_at(status_row_first, 0, first);
+    put_text_at(status_row_second, 0, second);
     return true;
 }
 
@@ -46,7 +41,7 @@ bool ask_yes_no(std::string_view question) {
     clear_status_lines(colour_black);
     console_set_background(colour_black);
     console_set_foreground(colour_green);
-    write_at(status_row_second, 0, "ENTER, s: Sí.  ESC, n: No"_cp);
+    put_text_at(status_row_second, 0, "ENTER, s: Sí.  ESC, n: No"_cp);
     console_set_foreground(colour_light_grey);
     write_message(question);
     console_goto(static_cast<int>(question.size()) + 2, status_row_first + 1);
@@ -61,9 +56,9 @@ bool show_wait_message(std::string_view message) {
     clear_status_lines(colour_black);
     std::string line = string_join({message, "... "});
     console_set_foreground(colour_green);
-    write_at(status_row_second, 0, "Espera un momento, por favor."_cp);
+    put_text_at(status_row_second, 0, "Espera un momento, por favor."_cp);
     console_set_foreground(colour_light_grey);
-    write_at(status_row_first, 0, line);
+    put_text_at(status_row_first, 0, line);
     set_cursor_visible(1);
     return true;
 }
@@ -72,7 +67,7 @@ void show_error(std::string_view message) {
     clear_status_lines(colour_red);
     console_set_foreground(colour_light_grey);
     write_message(message);
-    write_at(status_row_second, 0, "Pulsa ESPACIO para continuar: "_cp);
+    put_text_at(status_row_second, 0, "Pulsa ESPACIO para continuar: "_cp);
     set_cursor_visible(1);
     beep(100, 1.0);
     wait_key_in_set(space_key);
@@ -84,7 +79,7 @@ void press_any_key(std::string_view message) {
     console_set_foreground(colour_light_grey);
     write_message(message);
     console_set_foreground(colour_green);
-    write_at(status_row_second, 0, "Pulsa una tecla para continuar: "_cp);
+    put_text_at(status_row_second, 0, "Pulsa una tecla para continuar: "_cp);
     set_cursor_visible(1);
     read_key();
     clear_status_lines(colour_black);

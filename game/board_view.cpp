@@ -13,10 +13,7 @@ constexpr uint8_t single_crossing = 197;
 // Indexed by a random number modulo 4.
 constexpr TextColour scramble_colours[4] = {colour_light_grey, colour_black, colour_green, colour_red};
 
-void put_char_at(int row, int col, char c) {
-    console_goto(col + 1, row + 1);
-    console_put_char(c);
-}
+void put_char_at(int row, int col, char c) { put_text_at(row, col, {&c, 1}); }
 
 template <typename CellAction>
 void for_each_playable_cell(CellAction action) {

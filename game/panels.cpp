@@ -19,15 +19,10 @@ void draw_panel_frame(PanelOrigin origin, int cell_height, int cell_width) {
                colour_red);
 }
 
-void put_at(int row, int col, std::string_view text) {
-    console_goto(col + 1, row + 1);
-    console_put_string(text);
-}
-
 void put_label(PanelOrigin origin, int row_offset, int col_offset, std::string_view text) {
     console_set_background(colour_black);
     console_set_foreground(colour_green);
-    put_at(origin.row + row_offset, origin.col + col_offset, text);
+    put_text_at(origin.row + row_offset, origin.col + col_offset, text);
 }
 
 void put_count(int row, int col, int16_t value) {
@@ -53,7 +48,7 @@ void show_clock() {
     int minutes = game.elapsed_seconds / 60;
     int seconds = game.elapsed_seconds % 60;
     if (minutes >= 100) {
-        put_at(o.row + 3, o.col + 1, "Más de "_cp);
+        put_text_at(o.row + 3, o.col + 1, "Más de "_cp);
         put_unsigned(100, 3);
         console_put_string(" minutos");
         return;
@@ -94,7 +89,7 @@ void show_moves_list() {
     fill_rect(colour_black, o.row + 2, o.col + 1, o.row + 14, o.col + 15);
     int16_t current = game.record.current;
     if (current == -1) {
-        put_at(o.row + 3, o.col + 3, "Ninguno");
+        put_text_at(o.row + 3, o.col + 3, "Ninguno");
         return;
     }
     int16_t first = static_cast<int16_t>(std::max(0, current - (moves_list_lines - 1)));

@@ -8,15 +8,11 @@ namespace {
 
 using ScreenLayer = ScreenTest;
 
-void write_at(int row, int col, const char* text) {
-    console_goto(col + 1, row + 1);
-    console_put_string(text);
-}
-
 // Fills rows top..bottom, columns 10..30 with the row's letter: row 5 is 'a'.
 void letter_rows(int top, int bottom) {
     console_set_attribute(0x07);
-    for (int row = top; row <= bottom; ++row) write_at(row, 10, std::string(21, char('a' + row - 5)).c_str());
+    for (int row = top; row <= bottom; ++row)
+        put_text_at(row, 10, std::string(21, char('a' + row - 5)).c_str());
 }
 
 }  // namespace
@@ -52,7 +48,7 @@ TEST_F(ScreenLayer, FillRectPaintsOnlyTheRectangleAndKeepsTheForeground) {
     EXPECT_EQ(scripted::cell_attr(24, 0), 0x07);
     EXPECT_EQ(console_attribute(), 0x24);
     // The window is the whole screen again.
-    write_at(0, 0, "x");
+    put_text_at(0, 0, "x");
     EXPECT_EQ(scripted::cell_char(0, 0), 'x');
 }
 
@@ -130,7 +126,7 @@ TEST_F(ScreenLayer, TitleLineIsCentredRedOnBlackWithTheExtraBlankOnTheRight) {
     };
     for (Case c :
          {Case{"Equipo Brinca", 56, 12}, Case{"Equipo Brin", 54, 13}, Case{"Equipo Brinc", 55, 12}}) {
-        write_at(0, 0, std::string(80, 'x').c_str());
+        put_text_at(0, 0, std::string(80, 'x').c_str());
         EXPECT_TRUE(show_title_line("Brincaldo", "1.1", c.author, "Marzo 1998"));
         std::string line = std::string("Brincaldo   [ v 1.1 ]          ") + c.author + ", Marzo 1998";
         ASSERT_EQ(static_cast<int>(line.size()), c.length);
@@ -144,6 +140,6 @@ TEST_F(ScreenLayer, TitleLineIsCentredRedOnBlackWithTheExtraBlankOnTheRight) {
 TEST_F(ScreenLayer, AccentedTextsAreHeldInCodePage437) {
     const char* text = "¿Sí? ñ é ┌─┐"_cp;
     EXPECT_EQ(std::string(text), "\xA8S\xA1?\x20\xA4\x20\x82\x20\xDA\xC4\xBF");
-    write_at(3, 0, text);
+    put_text_at(3, 0, text);
     EXPECT_EQ(row_from(3, 0, 12), "¿Sí? ñ é ┌─┐");
 }

@@ -9,16 +9,6 @@ namespace {
 using StatusLines = ScreenTest;
 using scripted::Tone;
 
-const std::string blank_line(80, ' ');
-
-// Both status lines blank on black.
-void expect_status_lines_blank() {
-    for (int row : {22, 23}) {
-        EXPECT_EQ(scripted::row_text(row), blank_line) << "row " << row;
-        for (int col : {0, 79}) EXPECT_EQ(scripted::cell_attr(row, col) >> 4, colour_black);
-    }
-}
-
 }  // namespace
 
 TEST_F(StatusLines, HintsAreBlackOnGreenAndStay) {

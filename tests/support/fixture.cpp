@@ -21,3 +21,10 @@ void ScreenTest::TearDown() {
 }
 
 std::string row_from(int row, int col, int length) { return scripted::text_at(row, col, length); }
+
+void expect_status_lines_blank() {
+    for (int row : {22, 23}) {
+        EXPECT_EQ(scripted::row_text(row), std::string(80, ' ')) << "row " << row;
+        for (int col : {0, 79}) EXPECT_EQ(scripted::cell_attr(row, col) >> 4, colour_black) << "row " << row;
+    }
+}

@@ -25,5 +25,8 @@ void run_until_waiting(Operation operation) {
     EXPECT_THROW(operation(), scripted::ScriptExhausted);
 }
 
+// Both status lines blank on black, as every waiting prompt and menu leaves them.
+void expect_status_lines_blank();
+
 // Text of a screen row from a column, as UTF-8.
 std::string row_from(int row, int col, int length);

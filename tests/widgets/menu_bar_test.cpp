@@ -23,13 +23,6 @@ int highlighted_item() {
     return found;
 }
 
-void expect_status_lines_black() {
-    for (int row : {22, 23}) {
-        EXPECT_EQ(scripted::row_text(row), std::string(80, ' ')) << row;
-        EXPECT_EQ(scripted::cell_attr(row, 0) >> 4, colour_black) << row;
-    }
-}
-
 }  // namespace
 
 TEST_F(MenuBar, MainBarIsSpreadOverItsRowAndWaitsWithItsHints) {
@@ -75,7 +68,7 @@ TEST_F(MenuBar, MovesWrapAroundAndHotkeysChooseAtOnce) {
         EXPECT_EQ(run_main_bar(c.initial), c.result) << "initial " << c.initial;
         EXPECT_EQ(highlighted_item(), c.highlighted) << "initial " << c.initial;
         EXPECT_EQ(last_key, c.keys.back());
-        expect_status_lines_black();
+        expect_status_lines_blank();
         EXPECT_FALSE(scripted::cursor_visible());
     }
 }

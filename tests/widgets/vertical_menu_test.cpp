@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "console/cp437_text.h"
+#include "console/screen.h"
 #include "console/services.h"
 #include "tests/support/fixture.h"
 
@@ -74,22 +75,10 @@ Rows ten_from(int first, int selected, int h = 5) {
     return rows;
 }
 
-void expect_status_lines_black() {
-    for (int row : {22, 23}) {
-        EXPECT_EQ(scripted::row_text(row), std::string(80, ' ')) << row;
-        EXPECT_EQ(scripted::cell_attr(row, 0) >> 4, colour_black) << row;
-    }
-}
-
-void write_at(int row, int col, std::string_view text) {
-    console_goto(col + 1, row + 1);
-    console_put_string(text);
-}
-
 }  // namespace
 
 TEST_F(VerticalMenu, ColumnClearsItsWindowAndWaitsWithItsHints) {
-    for (int row = 4; row <= 9; ++row) write_at(row, 30, std::string(25, '#'));
+    for (int row = 4; row <= 9; ++row) put_text_at(row, 30, std::string(25, '#'));
     EXPECT_THROW(vertical_menu(5, 35, 8, 48, game_items, 2), scripted::ScriptExhausted);
 
     EXPECT_EQ(window_rows(5, 35, 8, 48), (Rows{"Empezar", "*Continuar", "Repetir", "Borrar mejor"}));
@@ -123,7 +112,7 @@ TEST_F(VerticalMenu, ColumnWrapsAroundAndHotkeysChooseAtOnce) {
         for (uint16_t key : c.keys) scripted::key(key);
         EXPECT_EQ(vertical_menu(5, 35, 8, 48, game_items, c.initial), c.result) << "initial " << c.initial;
         EXPECT_EQ(window_rows(5, 35, 8, 48), c.rows) << "initial " << c.initial;
-        expect_status_lines_black();
+        expect_status_lines_blank();
         EXPECT_FALSE(scripted::cursor_visible());
     }
 
@@ -222,7 +211,7 @@ TEST_F(ScrollingList, EndsBeepInsteadOfWrapping) {
     EXPECT_EQ(run_ten(10), 0);
     EXPECT_EQ(list_rows(), (Rows{"↑", "Siete", "Ocho", "Nueve", "*Diez"}));
     EXPECT_EQ(scripted::tones(), std::vector<Tone>(4, Tone{50, 100}));
-    expect_status_lines_black();
+    expect_status_lines_blank();
 }
 
 TEST_F(ScrollingList, HotkeysRedrawAroundTheirItemAndDisabledOnesBeep) {
@@ -258,7 +247,7 @@ TEST_F(ScrollingList, CallbackItemsScrollAndAreChosen) {
 TEST_F(ScrollingList, WindowsUnderThreeRowsMoveOneItemAndStayInside) {
     const char* const four[] = {">Uno", ">Dos", ">Tres", ">Cuatro", nullptr};
     for (int h : {1, 2}) {
-        for (int row = 4; row <= 7; ++row) write_at(row, 0, std::string(80, '#'));
+        for (int row = 4; row <= 7; ++row) put_text_at(row, 0, std::string(80, '#'));
         scripted::keys(
             {key_page_down, key_down, key_page_down, key_page_up, key_up, key_page_down, key_enter});
         EXPECT_EQ(vertical_menu(5, 10, 5 + h - 1, 29, four, 1), 3) << "h " << h;
