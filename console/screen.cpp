@@ -10,19 +10,16 @@ uint16_t saved_video_mode = 0;
 namespace {
 
 constexpr uint8_t text_mode_80x25 = 3;
-constexpr uint8_t cursor_hidden_bit = 0x20;
 
 // The freed lines come out black on black, as the BIOS scroll leaves them.
 void shift_rect(int direction, int lines, int top, int left, int bottom, int right) {
-    VideoCell* video = video_memory();
     int height = bottom - top + 1;
     if (lines <= 0 || lines > height) lines = height;
     auto copy_row = [&](int to, int from) {
-        for (int col = left; col <= right; ++col)
-            video[to * screen_cols + col] = video[from * screen_cols + col];
+        for (int col = left; col <= right; ++col) video_cell(to, col) = video_cell(from, col);
     };
     auto blank_row = [&](int row) {
-        for (int col = left; col <= right; ++col) video[row * screen_cols + col] = {' ', 0x00};
+        for (int col = left; col <= right; ++col) video_cell(row, col) = {' ', 0x00};
     };
     if (direction == scroll_up) {
         for (int row = top; row <= bottom - lines; ++row) copy_row(row, row + lines);
@@ -55,7 +52,7 @@ void fill_rect(TextColour background, int top, int left, int bottom, int right) 
 
 bool scroll_rect(int direction, int lines, int top, int left, int bottom, int right) {
     shift_rect(direction, lines, top, left, bottom, right);
-    TextColour background = (console_attribute() >> 4) & 0x07;
+    TextColour background = (console_attribute() & attr_background_mask) >> attr_background_shift;
     if (direction == scroll_down)
         fill_rect(background, top, left, top + lines - 1, right);
     else
@@ -64,15 +61,12 @@ bool scroll_rect(int direction, int lines, int top, int left, int bottom, int ri
 }
 
 void set_cursor_visible(int visible) {
-    if (visible)
-        hw_cursor_set_shape(1, 10);
-    else
-        hw_cursor_set_shape(cursor_hidden_bit, 10);
+    hw_cursor_set_shape(visible ? cursor_shape_shown : cursor_shape_hidden);
 }
 
 void set_high_intensity(int on) {
     uint8_t attribute = console_attribute();
-    console_set_attribute(on ? attribute | 0x08 : attribute & ~0x08);
+    console_set_attribute(on ? attribute | attr_intensity_bit : attribute & ~attr_intensity_bit);
 }
 
 void put_text_at(int row, int col, std::string_view text) {

@@ -7,7 +7,7 @@
 namespace {
 
 struct Console {
-    uint8_t attribute = 0x07;
+    uint8_t attribute = attr_normal;
     // The window, 0-based and inclusive.
     int left = 0, top = 0, right = screen_cols - 1, bottom = screen_rows - 1;
     // The cursor, 0-based screen position.
@@ -21,7 +21,7 @@ void sync_hardware_cursor() { hw_cursor_set_position(console.row, console.col); 
 void write_cell(char c) {
     if (console.row < 0 || console.row >= screen_rows || console.col < 0 || console.col >= screen_cols)
         return;
-    video_memory()[console.row * screen_cols + console.col] = {static_cast<uint8_t>(c), console.attribute};
+    video_cell(console.row, console.col) = {static_cast<uint8_t>(c), console.attribute};
 }
 
 void advance_cursor() {
@@ -36,11 +36,13 @@ void advance_cursor() {
 }  // namespace
 
 void console_set_foreground(TextColour colour) {
-    console.attribute = static_cast<uint8_t>((console.attribute & 0xF0) | (colour & 0x0F));
+    console.attribute =
+        static_cast<uint8_t>((console.attribute & ~attr_foreground_mask) | (colour & attr_foreground_mask));
 }
 
 void console_set_background(TextColour colour) {
-    console.attribute = static_cast<uint8_t>((console.attribute & 0x8F) | ((colour & 0x07) << 4));
+    console.attribute = static_cast<uint8_t>((console.attribute & ~attr_background_mask) |
+                                             ((colour << attr_background_shift) & attr_background_mask));
 }
 
 uint8_t console_attribute() { return console.attribute; }
@@ -83,9 +85,8 @@ void console_put_signed(int32_t value, int width) {
 }
 
 void console_clear_to_eol() {
-    VideoCell* video = video_memory();
     for (int col = console.col; col <= console.right; ++col)
-        video[console.row * screen_cols + col] = {' ', console.attribute};
+        video_cell(console.row, col) = {' ', console.attribute};
 }
 
 void console_set_window(int left, int top, int right, int bottom) {
@@ -100,16 +101,15 @@ void console_set_window(int left, int top, int right, int bottom) {
 }
 
 void console_clear_window() {
-    VideoCell* video = video_memory();
     for (int row = console.top; row <= console.bottom; ++row)
         for (int col = console.left; col <= console.right; ++col)
-            video[row * screen_cols + col] = {' ', console.attribute};
+            video_cell(row, col) = {' ', console.attribute};
     console.row = console.top;
     console.col = console.left;
     sync_hardware_cursor();
 }
 
-void console_normal_cursor() { hw_cursor_set_shape(6, 7); }
+void console_normal_cursor() { hw_cursor_set_shape(cursor_shape_normal); }
 
 bool console_key_waiting() { return key_waiting(); }
 

@@ -8,20 +8,44 @@
 constexpr int screen_rows = 25;
 constexpr int screen_cols = 80;
 
-// One text cell: a code-page-437 character and a PC attribute byte
-// (foreground in bits 0-3, background in bits 4-6, bit 7 blink).
+// A PC attribute byte: foreground in bits 0-3 (bit 3 the bright half of the
+// palette), background in bits 4-6, bit 7 blink.
+constexpr uint8_t attr_foreground_mask = 0x0F;
+constexpr uint8_t attr_intensity_bit = 0x08;
+constexpr uint8_t attr_background_mask = 0x70;
+constexpr int attr_background_shift = 4;
+constexpr uint8_t attr_blink_bit = 0x80;
+// Light grey on black, the PC's usual text.
+constexpr uint8_t attr_normal = 0x07;
+
+// One text cell: a code-page-437 character and an attribute byte.
 struct VideoCell {
     uint8_t ch = ' ';
-    uint8_t attr = 0x07;
+    uint8_t attr = attr_normal;
 };
 
-// Video memory, row-major: cell (row, col) is video_memory()[row * 80 + col].
+// Video memory, row-major, screen_rows x screen_cols cells.
 VideoCell* video_memory();
 
+// The one way to a cell of video memory; the row and column must lie on the screen.
+inline VideoCell& video_cell(int row, int col) { return video_memory()[row * screen_cols + col]; }
+
 // The hardware cursor, 0-based, and its shape in scan lines; a start value
-// with bit 5 (0x20) set hides the cursor.
+// with cursor_hidden_bit set hides the cursor.
 void hw_cursor_set_position(int row, int col);
 void hw_cursor_set_shape(uint8_t start_line, uint8_t end_line);
+
+struct CursorShape {
+    uint8_t start_line;
+    uint8_t end_line;
+};
+constexpr uint8_t cursor_hidden_bit = 0x20;
+// The DOS underline cursor, as the program found the screen and leaves it.
+constexpr CursorShape cursor_shape_normal = {6, 7};
+// The tall cursor the program shows while it waits on a prompt.
+constexpr CursorShape cursor_shape_shown = {1, 10};
+constexpr CursorShape cursor_shape_hidden = {cursor_hidden_bit, 10};
+inline void hw_cursor_set_shape(CursorShape shape) { hw_cursor_set_shape(shape.start_line, shape.end_line); }
 
 // Mode 3 is 80x25 colour text and clears the video memory; setting the mode
 // that video_mode_get() reported before the first change gives the screen

@@ -20,8 +20,8 @@ struct Machine {
     VideoCell video[screen_rows * screen_cols];
     int cursor_row = 0;
     int cursor_col = 0;
-    uint8_t cursor_start = 6;
-    uint8_t cursor_end = 7;
+    uint8_t cursor_start = cursor_shape_normal.start_line;
+    uint8_t cursor_end = cursor_shape_normal.end_line;
     uint8_t mode = 3;
     bool caps = false;
     double clock_ms = 12 * 3600.0 * 1000;
@@ -175,9 +175,9 @@ void clear_tones() { machine.tones.clear(); }
 
 const std::vector<std::string>& hardware_log() { return machine.hardware_log; }
 
-uint8_t cell_char(int row, int col) { return machine.video[row * screen_cols + col].ch; }
+uint8_t cell_char(int row, int col) { return video_cell(row, col).ch; }
 
-uint8_t cell_attr(int row, int col) { return machine.video[row * screen_cols + col].attr; }
+uint8_t cell_attr(int row, int col) { return video_cell(row, col).attr; }
 
 std::string text_at(int row, int col, int length) {
     std::string out;
@@ -202,7 +202,7 @@ int cursor_row() { return machine.cursor_row; }
 
 int cursor_col() { return machine.cursor_col; }
 
-bool cursor_visible() { return (machine.cursor_start & 0x20) == 0; }
+bool cursor_visible() { return (machine.cursor_start & cursor_hidden_bit) == 0; }
 
 uint8_t video_mode() { return machine.mode; }
 

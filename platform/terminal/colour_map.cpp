@@ -4,6 +4,8 @@
 #define NCURSES_NOMACROS
 #include <curses.h>
 
+#include "platform/platform.h"
+
 namespace {
 
 // The PC numbers blue 1 and red 4; ANSI the other way round.
@@ -13,11 +15,11 @@ constexpr short ansi_for_pc[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLO
 }  // namespace
 
 CursesColour curses_colour_for(uint8_t attribute, bool sixteen_colours) {
-    int fg = attribute & 0x0F;
+    int fg = attribute & attr_foreground_mask;
     bool bright = fg >= 8;
     CursesColour colour;
     colour.foreground = ansi_for_pc[fg & 7];
-    colour.background = ansi_for_pc[(attribute >> 4) & 7];
+    colour.background = ansi_for_pc[(attribute & attr_background_mask) >> attr_background_shift];
     if (bright && sixteen_colours) colour.foreground += 8;
     colour.bold = bright && !sixteen_colours;
     return colour;

@@ -30,7 +30,8 @@ VideoCell shown[cell_count];  // what the terminal shows now
 uint8_t mode = found_video_mode;
 int cursor_row = 0;
 int cursor_col = 0;
-uint8_t cursor_start = 6;  // a terminal shows one cursor shape: only hidden or not matters
+uint8_t cursor_start =
+    cursor_shape_normal.start_line;  // a terminal shows one cursor shape: only hidden or not matters
 bool too_small = false;
 
 struct Look {
@@ -43,8 +44,8 @@ Look look_for(uint8_t attribute) {
     terminal::Colours colours = terminal::colours();
     if (colours == terminal::Colours::none) {
         // Without colours: a background shows as reverse video, brightness as bold.
-        if ((attribute & 0x70) != 0) look.attributes |= A_REVERSE;
-        if ((attribute & 0x08) != 0) look.attributes |= A_BOLD;
+        if ((attribute & attr_background_mask) != 0) look.attributes |= A_REVERSE;
+        if ((attribute & attr_intensity_bit) != 0) look.attributes |= A_BOLD;
         return look;
     }
     bool sixteen = colours == terminal::Colours::sixteen;
@@ -135,7 +136,7 @@ bool draw_changes() {
 bool cursor_shows() {
     bool on_screen =
         cursor_row >= 0 && cursor_row < screen_rows && cursor_col >= 0 && cursor_col < screen_cols;
-    return !too_small && on_screen && (cursor_start & 0x20) == 0;
+    return !too_small && on_screen && (cursor_start & cursor_hidden_bit) == 0;
 }
 
 void update_terminal() {
@@ -195,7 +196,7 @@ void video_mode_set(uint8_t new_mode) {
     mode = text_mode;
     std::fill(std::begin(memory), std::end(memory), VideoCell{});
     cursor_row = cursor_col = 0;
-    hw_cursor_set_shape(6, 7);
+    hw_cursor_set_shape(cursor_shape_normal);
     terminal::repaint_pending = 1;
     terminal::resize_pending = 1;
 }
