@@ -4,6 +4,7 @@
 #include "console/keyboard.h"
 #include "console/status.h"
 #include "game/board.h"
+#include "game/game.h"
 #include "game/play.h"
 #include "game/record.h"
 #include "platform/platform.h"

@@ -2,6 +2,7 @@
 
 #include "console/keyboard.h"
 #include "console/services.h"
+#include "game/game.h"
 #include "game/record.h"
 #include "game/replay.h"
 
