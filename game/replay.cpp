@@ -9,7 +9,7 @@
 #include "game/record.h"
 #include "platform/platform.h"
 
-int16_t replay_lapse = 2;
+int16_t replay_lapse = replay_lapse_at_start;
 
 namespace {
 
