@@ -196,10 +196,22 @@ def parse_cells(rows):
             if row[i] == "\x1b":
                 i += 2
                 continue
-            line.append((row[i], tuple(sorted(attrs.items()))))
+            line.append(visible_cell(row[i], attrs))
             i += 1
         cells.append(line)
     return cells
+
+
+def visible_cell(char, attrs):
+    """A cell as it looks: reverse video swaps its colours; a blank shows no
+    foreground and no boldness."""
+    fg, bg = attrs.get("fg", "default foreground"), attrs.get("bg", "default background")
+    if "7" in attrs:
+        fg, bg = bg, fg
+    others = tuple(sorted(k for k in attrs if k not in ("fg", "bg", "7")))
+    if char in (" ", "\u00a0"):
+        return (" ", bg)
+    return (char, fg, bg, others)
 
 
 def apply_sgr(attrs, text):
@@ -218,19 +230,19 @@ def apply_sgr(attrs, text):
                 attrs[key] = ("rgb", *params[i + 2:i + 5])
                 i += 4
         elif 30 <= p <= 37 or 90 <= p <= 97:
-            attrs["fg"] = ("ansi", p)
+            attrs["fg"] = ("ansi", p % 10 + (8 if p >= 90 else 0))
         elif p == 39:
             attrs.pop("fg", None)
         elif 40 <= p <= 47 or 100 <= p <= 107:
-            attrs["bg"] = ("ansi", p)
+            attrs["bg"] = ("ansi", p % 10 + (8 if p >= 100 else 0))
         elif p == 49:
             attrs.pop("bg", None)
         elif 20 <= p <= 29:
-            attrs.pop({22: 1, 23: 3, 24: 4, 25: 5, 27: 7, 28: 8, 29: 9}.get(p, p), None)
+            attrs.pop(str({22: 1, 23: 3, 24: 4, 25: 5, 27: 7, 28: 8, 29: 9}.get(p, p)), None)
             if p == 22:
-                attrs.pop(2, None)
+                attrs.pop("2", None)
         else:
-            attrs[p] = True
+            attrs[str(p)] = True
         i += 1
 
 
@@ -238,7 +250,7 @@ def changed_cells(before, after):
     count = 0
     for row_before, row_after in zip(before, after):
         width = max(len(row_before), len(row_after))
-        blank = (" ", ())
+        blank = (" ", "default background")
         for c in range(width):
             a = row_before[c] if c < len(row_before) else blank
             b = row_after[c] if c < len(row_after) else blank

@@ -9,6 +9,7 @@
 #include "game/board_view.h"
 #include "game/game.h"
 #include "game/panels.h"
+#include "game/play_clock.h"
 #include "game/record.h"
 #include "platform/platform.h"
 
@@ -19,12 +20,16 @@ constexpr KeyCode play_keys[] = {key_left, key_right, key_up, key_down, key_spac
 constexpr KeyCode move_zero_keys[] = {key_left, key_right, key_up, key_down, key_enter, key_esc, 0};
 constexpr KeyCode destination_keys[] = {key_space, key_enter, key_esc, 0};
 
-constexpr double ticks_per_second = 18.2;
-constexpr int32_t seconds_per_day = 86400;
 constexpr int16_t pieces_removed_in_a_win = 32;
 constexpr int16_t longest_elapsed_seconds = INT16_MAX;
 
-double clock_now() { return ticks_since_midnight() / ticks_per_second; }
+double clock_now() { return seconds_of_ticks(ticks_since_midnight()); }
+
+// A poll of the play loop sleeps until a key comes or the clock's next second.
+KeyCode poll_play_key(KeySet keys) {
+    key_wait_until_tick(clock_next_second_tick(game.clock_reference));
+    return poll_key_in_set(keys);
+}
 
 void show_play_hints() {
     show_hints("CURSOR: elige casilla.  ESPACIO: acepta.  P: pausa.  ESC: menú principal"_cp,
@@ -112,7 +117,7 @@ void play_loop() {
             show_play_hints();
             hints_due = false;
         }
-        KeyCode key = poll_key_in_set(play_keys);
+        KeyCode key = poll_play_key(play_keys);
         switch (key) {
             case 0:
                 clock_tick();
@@ -152,7 +157,7 @@ void move_zero(int16_t& cursor_row, int16_t& cursor_col) {
     show_hints("Movimiento cero: hay que retirar una pieza. ESC: anula",
                "CURSOR: elige la pieza que vas a quitar.  ENTER: la quita.");
     for (;;) {
-        KeyCode key = poll_key_in_set(move_zero_keys);
+        KeyCode key = poll_play_key(move_zero_keys);
         switch (key) {
             case 0:
                 clock_tick();
@@ -206,7 +211,7 @@ bool choose_destination(int16_t from_row, int16_t from_col, int16_t& to_row, int
         auto row = static_cast<int16_t>(from_row + jump_directions[direction].row_delta);
         auto col = static_cast<int16_t>(from_col + jump_directions[direction].col_delta);
         cursor_draw(row, col);
-        switch (poll_key_in_set(destination_keys)) {
+        switch (poll_play_key(destination_keys)) {
             case 0:
                 clock_tick();
                 break;
@@ -265,9 +270,7 @@ void pause_game() {
 // The reference moves on by exactly the seconds counted, so the fraction of a
 // second past them is kept for the next count and the clock never runs slow.
 void clock_tick() {
-    auto seconds = static_cast<int16_t>(static_cast<int32_t>(clock_now() - game.clock_reference));
-    // A negative difference means the tick count went back to 0 at midnight.
-    if (seconds < 0) seconds = static_cast<int16_t>(seconds + seconds_per_day);
+    int32_t seconds = clock_seconds_passed(clock_now(), game.clock_reference);
     if (seconds == 0) return;
     game.elapsed_seconds =
         static_cast<int16_t>(std::min<int32_t>(game.elapsed_seconds + seconds, longest_elapsed_seconds));

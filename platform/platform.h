@@ -57,6 +57,13 @@ void video_mode_set(uint8_t mode);
 // then its PC scan code.
 bool key_waiting();
 uint8_t key_read_byte();
+// A poll loop sleeps between its polls instead of spinning: key_waiting()
+// that finds no key sleeps until one comes, at the latest until the tick
+// count reaches the one given here just before (the next moment at which what
+// the loop shows changes), or for a fifth of a second when none was given.
+// A poll after anything but another empty poll (a key, a delay_ms) answers at
+// once, so that a loop that pauses itself keeps the pace of its pauses.
+void key_wait_until_tick(int32_t tick);
 constexpr uint8_t shift_flag_caps_lock = 0x40;
 uint8_t shift_flags();
 
@@ -64,6 +71,8 @@ uint8_t shift_flags();
 void tone_start(uint16_t hz);
 void tone_stop();
 
-// Timer: a pause, and the BIOS tick count since midnight (18.2 per second).
+// Timer: a pause, and the BIOS tick count since midnight (18.2 per second),
+// which comes back to 0 after the day's last tick, ticks_per_day - 1.
 void delay_ms(uint32_t ms);
 int32_t ticks_since_midnight();
+constexpr int32_t ticks_per_day = 1'572'480;

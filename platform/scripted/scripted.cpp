@@ -31,6 +31,7 @@ struct Machine {
     bool tone_on = false;
     uint16_t tone_hz = 0;
     double tone_start_ms = 0;
+    int32_t wake_tick = -1;
 };
 
 Machine machine;
@@ -84,6 +85,8 @@ bool key_waiting() {
     }
     return true;
 }
+
+void key_wait_until_tick(int32_t tick) { machine.wake_tick = tick; }
 
 uint8_t key_read_byte() {
     for (;;) {
@@ -164,6 +167,8 @@ void pass_ms(uint32_t ms) { machine.script.push_back({EventKind::time, ms}); }
 void caps_lock(bool on) { machine.script.push_back({on ? EventKind::caps_on : EventKind::caps_off, 0}); }
 
 size_t events_left() { return machine.script.size(); }
+
+int32_t last_wake_tick() { return machine.wake_tick; }
 
 void set_time_of_day(double seconds) { machine.clock_ms = seconds * 1000.0; }
 

@@ -32,6 +32,7 @@ void type(const std::string& utf8_text);  // each character as its CP437 key
 void pass_ms(uint32_t ms);                // time passes before the next event
 void caps_lock(bool on);
 size_t events_left();
+int32_t last_wake_tick();  // what the last key_wait_until_tick() named, -1 for none
 
 // The clock.
 void set_time_of_day(double seconds);

@@ -1,13 +1,7 @@
-// Time: pauses, the BIOS tick count, and the speaker, which a terminal can
-// only ring.
+// Time: pauses, the BIOS tick count, and the speaker.
 #include <time.h>
 
-#include <cerrno>
 #include <cstdint>
-
-#define NCURSES_WIDECHAR 1
-#define NCURSES_NOMACROS
-#include <curses.h>
 
 #include "platform/platform.h"
 #include "platform/terminal/bios_clock.h"
@@ -37,29 +31,37 @@ ClockStart read_clock_start() {
 
 const ClockStart clock_start = read_clock_start();
 
+// While the program is stopped the PC stands still: its timer does not tick.
+int64_t elapsed_ns(int64_t now) { return now - clock_start.monotonic_ns - terminal::stopped_ns(); }
+
 }  // namespace
 
+namespace terminal {
+
+int64_t time_of_tick(int32_t tick) {
+    int64_t now = now_ns();
+    return now + ns_until_tick(tick, clock_start.ns_of_day, elapsed_ns(now));
+}
+
+}  // namespace terminal
+
 void delay_ms(uint32_t ms) {
+    terminal::note_pause();
     terminal::present();
-    timespec deadline{};
-    clock_gettime(CLOCK_MONOTONIC, &deadline);
-    int64_t end = nanoseconds(deadline) + int64_t{ms} * 1'000'000;
-    deadline.tv_sec = end / 1'000'000'000;
-    deadline.tv_nsec = end % 1'000'000'000;
-    // A signal (a resize, a return from Ctrl-Z) wakes the sleep: show its effect and sleep on.
-    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &deadline, nullptr) == EINTR) terminal::present();
+    int64_t deadline = terminal::now_ns() + int64_t{ms} * 1'000'000;
+    // A signal (a resize, a return from a stop) ends the wait early: show its effect and wait on.
+    while (terminal::now_ns() < deadline) {
+        terminal::wait(deadline, false);
+        terminal::present();
+    }
 }
 
-int32_t ticks_since_midnight() {
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return bios_ticks(clock_start.ns_of_day, nanoseconds(now) - clock_start.monotonic_ns);
-}
+int32_t ticks_since_midnight() { return bios_ticks(clock_start.ns_of_day, elapsed_ns(terminal::now_ns())); }
 
-void tone_start(uint16_t) {
+void tone_start(uint16_t hz) {
     if (!terminal::active()) return;
     terminal::present();
-    terminal::with_signals_held([] { beep(); });
+    terminal::tone_on(hz);
 }
 
-void tone_stop() {}
+void tone_stop() { terminal::tone_off(); }

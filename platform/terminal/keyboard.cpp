@@ -1,12 +1,8 @@
 // The keyboard: keys read from the terminal without spinning, handed out one
 // PC byte at a time.
-#include <poll.h>
-
-#include <algorithm>
 #include <array>
-#include <chrono>
-#include <csignal>
-#include <cstdlib>
+#include <cstdint>
+#include <utility>
 
 #define NCURSES_WIDECHAR 1
 #define NCURSES_NOMACROS
@@ -17,10 +13,6 @@
 #include "platform/terminal/terminal_session.h"
 
 namespace {
-
-constexpr int key_poll_ms = 30;
-// While the window is too small no key is read; the size is looked at again this often.
-constexpr int small_window_recheck_ms = 250;
 
 std::array<uint8_t, 8> pending{};
 int pending_head = 0;
@@ -47,18 +39,17 @@ bool take_ready_key() {
     }
 }
 
-// Sleeps until the terminal has input, a signal comes or the time is up.
-void wait_for_input(int timeout_ms) {
-    if (terminal::window_too_small()) {
-        poll(nullptr, 0,
-             timeout_ms < 0 ? small_window_recheck_ms : std::min(timeout_ms, small_window_recheck_ms));
-        return;
-    }
-    pollfd input{terminal::input_fd(), POLLIN, 0};
-    if (poll(&input, 1, timeout_ms) > 0 && (input.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
-        // The terminal is gone, as on a hang-up.
-        std::exit(128 + SIGHUP);
-    }
+// Keys are read only while the window is large enough to show what they do.
+bool input_wanted() { return !terminal::window_too_small(); }
+
+// Whether a look for a key found none, so that curses holds no byte it read
+// ahead and only new input, which wakes a wait, can bring one.
+bool input_seen_empty = false;
+
+bool take_key() {
+    bool found = take_ready_key();
+    input_seen_empty = !found;
+    return found;
 }
 
 void make_ready() {
@@ -66,27 +57,57 @@ void make_ready() {
     terminal::present();
 }
 
-}  // namespace
+// Until a poll loop says otherwise, an empty poll sleeps this long at most:
+// what a waiting loop shows (the text editor's Caps Lock lamp) follows within it.
+constexpr int64_t poll_sleep_ns = 200'000'000;
 
-bool key_waiting() {
-    if (pending_count > 0) return true;
-    make_ready();
-    if (take_ready_key()) return true;
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(key_poll_ms);
+int32_t wake_tick = -1;         // for the next poll only
+bool after_empty_poll = false;  // the last wait was a poll that found no key
+
+// Sleeps until a key comes or the deadline. True if a key came.
+bool sleep_for_key(int32_t tick) {
+    int64_t deadline = tick >= 0 ? terminal::time_of_tick(tick) : terminal::now_ns() + poll_sleep_ns;
     for (;;) {
-        auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-        if (left.count() <= 0) return false;
-        wait_for_input(static_cast<int>(left.count()));
+        if (terminal::wait(deadline, input_wanted())) {
+            if (take_key()) return true;
+            continue;
+        }
+        // A stop puts the tick off; the time of a tick is asked again.
+        if (tick >= 0) deadline = terminal::time_of_tick(tick);
+        if (terminal::now_ns() >= deadline) return false;
+        // A signal: a resize, a return from a stop.
         terminal::present();
-        if (take_ready_key()) return true;
     }
 }
 
+}  // namespace
+
+namespace terminal {
+
+void note_pause() { after_empty_poll = false; }
+
+}  // namespace terminal
+
+void key_wait_until_tick(int32_t tick) { wake_tick = tick; }
+
+bool key_waiting() {
+    bool may_sleep = after_empty_poll;
+    int32_t tick = std::exchange(wake_tick, -1);
+    after_empty_poll = false;
+    if (pending_count > 0) return true;
+    make_ready();
+    if (!(may_sleep && input_seen_empty) && take_key()) return true;
+    if (may_sleep && sleep_for_key(tick)) return true;
+    after_empty_poll = true;
+    return false;
+}
+
 uint8_t key_read_byte() {
+    after_empty_poll = false;
     while (pending_count == 0) {
         make_ready();
-        if (take_ready_key()) break;
-        wait_for_input(-1);
+        if (take_key()) break;
+        terminal::wait(-1, input_wanted());
     }
     uint8_t byte = pending[pending_head];
     pending_head = (pending_head + 1) % static_cast<int>(pending.size());

@@ -1,12 +1,18 @@
-// Taking the terminal with curses and giving it back as it was found, on
-// every way out: a normal end, exit(), a fatal signal, std::terminate or a
-// stop (Ctrl-Z).
+// Taking the terminal and giving it back as it was found, on every way out:
+// a normal end, exit(), a signal that ends the program, a crash,
+// std::terminate or a stop; and the waits, the one place where the signals
+// that end or stop the program are let in.
 #include <fcntl.h>
 #include <langinfo.h>
+#include <linux/kd.h>
+#include <poll.h>
+#include <sys/ioctl.h>
 #include <termios.h>
+#include <time.h>
 #include <unistd.h>
 
-#include <algorithm>
+#include <array>
+#include <atomic>
 #include <cerrno>
 #include <clocale>
 #include <cstdio>
@@ -22,6 +28,7 @@
 
 #include "platform/terminal/colour_map.h"
 #include "platform/terminal/terminal_session.h"
+#include "platform/terminal/terminal_type.h"
 
 namespace terminal {
 
@@ -36,26 +43,41 @@ FILE* terminal_in = nullptr;
 FILE* terminal_out = nullptr;
 int in_fd = STDIN_FILENO;
 int out_fd = STDOUT_FILENO;
-termios found_termios{};
+termios found_modes{};
+termios program_modes{};
 bool is_active = false;
 bool is_utf8 = false;
-Colours colour_set = Colours::none;
+bool is_console = false;  // a Linux virtual console
+ColourDepth depth = ColourDepth::monochrome;
 std::terminate_handler previous_terminate = nullptr;
 
 // What a signal handler needs to give the terminal back without curses, which
 // is not safe to call there: the found terminal modes and the bytes that undo
-// curses' own (attributes, keypad, cursor, alternate screen).
+// the program's own (attributes, keypad, cursor, alternate screen).
 volatile std::sig_atomic_t terminal_taken = 0;
+volatile std::sig_atomic_t tone_sounding = 0;
 char restore_bytes[512];
 size_t restore_length = 0;
-std::string before_leaving;
+std::string take_back_bytes;
 
-constexpr int stopping_signals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGTSTP, SIGCONT, SIGWINCH};
-constexpr int ending_signals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
-constexpr int fatal_signals[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL};
+// Signals whose default ends the program and that come from outside it; the
+// real-time ones join them at start.
+constexpr int ending_signals[] = {SIGINT,    SIGTERM, SIGHUP,  SIGQUIT,   SIGUSR1, SIGUSR2, SIGALRM,
+                                  SIGVTALRM, SIGPROF, SIGXCPU, SIGSTKFLT, SIGPWR,  SIGIO};
+// Signals that what the program itself does raises, where it stands: a fault,
+// abort(), a trap, a forbidden system call, a closed pipe, a file grown too large.
+constexpr int crash_signals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS, SIGPIPE, SIGXFSZ};
+// A crash of these at an instruction repeats when the handler returns.
+constexpr int fault_signals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL};
 
-int hold_depth = 0;
-sigset_t mask_before_hold;
+sigset_t held_signals;  // blocked but while waiting
+sigset_t wait_mask;     // the mask the program came with
+std::array<struct sigaction, NSIG> previous_actions{};
+
+static_assert(std::atomic<int64_t>::is_always_lock_free, "the stop accounting runs in signal handlers");
+std::atomic<int64_t> stopped_total{0};
+std::atomic<int64_t> wait_began{0};
+std::atomic<int64_t> own_stop_began{-1};  // set while stopped by Ctrl-Z
 
 void write_all(int fd, const char* bytes, size_t length) {
     while (length > 0) {
@@ -67,50 +89,75 @@ void write_all(int fd, const char* bytes, size_t length) {
     }
 }
 
-// Async-signal-safe. True if the terminal was ours until now.
+void write_all(int fd, const std::string& bytes) { write_all(fd, bytes.data(), bytes.size()); }
+
+// Async-signal-safe. True if the terminal was the program's until now.
 bool give_back_raw() {
+    tone_off();
     if (!terminal_taken) return false;
     terminal_taken = 0;
     write_all(out_fd, restore_bytes, restore_length);
-    tcsetattr(in_fd, TCSANOW, &found_termios);
+    tcsetattr(in_fd, TCSANOW, &found_modes);
     return true;
 }
 
-// A stack of its own for the fatal signals, so that a stack overflow can still restore.
-alignas(16) char fatal_signal_stack[64 * 1024];
+// A stack of its own for the crash signals, so that a stack overflow can still restore.
+alignas(16) char crash_signal_stack[64 * 1024];
 
-void set_handler(int sig, void (*handler)(int), int flags = 0) {
+void set_handler(int sig, void (*handler)(int)) {
     struct sigaction action {};
     action.sa_handler = handler;
-    sigemptyset(&action.sa_mask);
-    for (int held : stopping_signals) sigaddset(&action.sa_mask, held);
-    action.sa_flags = SA_RESTART | flags;
+    action.sa_mask = held_signals;
+    action.sa_flags = SA_RESTART;
     sigaction(sig, &action, nullptr);
 }
 
-void die_by(int sig) {
-    signal(sig, SIG_DFL);
+bool ignored(int sig) {
+    struct sigaction found {};
+    sigaction(sig, nullptr, &found);
+    return (found.sa_flags & SA_SIGINFO) == 0 && found.sa_handler == SIG_IGN;
+}
+
+void unblock(int sig) {
     sigset_t just_this;
     sigemptyset(&just_this);
     sigaddset(&just_this, sig);
     sigprocmask(SIG_UNBLOCK, &just_this, nullptr);
+}
+
+// With the action the program found for it (as a rule the default).
+void raise_as_found(int sig) {
+    sigaction(sig, &previous_actions[sig], nullptr);
+    unblock(sig);
     raise(sig);
-    _exit(128 + sig);
 }
 
 void on_ending_signal(int sig) {
     give_back_raw();
-    die_by(sig);
+    raise_as_found(sig);
+    _exit(128 + sig);
+}
+
+void on_crash(int sig, siginfo_t* info, void*) {
+    give_back_raw();
+    bool at_instruction = info != nullptr && info->si_code > 0;
+    bool repeats = false;
+    for (int fault : fault_signals) repeats = repeats || (fault == sig && at_instruction);
+    if (repeats) {
+        // Returning runs the faulting instruction again, now under the found
+        // action: a core dump, or a sanitizer's report, shows where it was.
+        sigaction(sig, &previous_actions[sig], nullptr);
+        return;
+    }
+    raise_as_found(sig);
 }
 
 void on_stop(int) {
     int saved_errno = errno;
     bool was_ours = give_back_raw();
+    own_stop_began = now_ns();
     signal(SIGTSTP, SIG_DFL);
-    sigset_t just_stop;
-    sigemptyset(&just_stop);
-    sigaddset(&just_stop, SIGTSTP);
-    sigprocmask(SIG_UNBLOCK, &just_stop, nullptr);
+    unblock(SIGTSTP);
     raise(SIGTSTP);
     // Continued.
     set_handler(SIGTSTP, on_stop);
@@ -118,7 +165,16 @@ void on_stop(int) {
     errno = saved_errno;
 }
 
+// The time stopped is not the program's: from the Ctrl-Z if it was one, else
+// (SIGSTOP, which cannot be caught) from the start of the wait it came in,
+// the last moment the program is known to have run.
 void on_continue(int) {
+    int64_t now = now_ns();
+    int64_t began = own_stop_began.exchange(-1);
+    if (began < 0) began = wait_began;
+    if (now > began) stopped_total += now - began;
+    wait_began = now;
+    resume_pending = 1;
     repaint_pending = 1;
     resize_pending = 1;
 }
@@ -134,22 +190,38 @@ void on_terminate() {
 void give_back_at_exit() { leave(); }
 
 void install_handlers() {
-    for (int sig : ending_signals) {
-        struct sigaction found {};
-        sigaction(sig, nullptr, &found);
+    sigemptyset(&held_signals);
+    for (int sig : ending_signals) sigaddset(&held_signals, sig);
+    for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) sigaddset(&held_signals, sig);
+    for (int sig : {SIGTSTP, SIGCONT, SIGWINCH}) sigaddset(&held_signals, sig);
+
+    auto take_over = [](int sig, auto install) {
         // A signal the program was started to ignore (nohup, a background job) stays ignored.
-        if (found.sa_handler != SIG_IGN) set_handler(sig, on_ending_signal);
-    }
+        if (ignored(sig)) return;
+        sigaction(sig, nullptr, &previous_actions[sig]);
+        install(sig);
+    };
+    auto ending = [](int sig) { set_handler(sig, on_ending_signal); };
+    for (int sig : ending_signals) take_over(sig, ending);
+    for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) take_over(sig, ending);
+
     stack_t alternate{};
-    alternate.ss_sp = fatal_signal_stack;
-    alternate.ss_size = sizeof fatal_signal_stack;
+    alternate.ss_sp = crash_signal_stack;
+    alternate.ss_size = sizeof crash_signal_stack;
     sigaltstack(&alternate, nullptr);
-    for (int sig : fatal_signals) set_handler(sig, on_ending_signal, SA_ONSTACK);
-    struct sigaction found_stop {};
-    sigaction(SIGTSTP, nullptr, &found_stop);
-    if (found_stop.sa_handler != SIG_IGN) set_handler(SIGTSTP, on_stop);
+    for (int sig : crash_signals) {
+        take_over(sig, [](int s) {
+            struct sigaction action {};
+            action.sa_sigaction = on_crash;
+            action.sa_mask = held_signals;
+            action.sa_flags = SA_SIGINFO | SA_ONSTACK;
+            sigaction(s, &action, nullptr);
+        });
+    }
+    take_over(SIGTSTP, [](int sig) { set_handler(sig, on_stop); });
     set_handler(SIGCONT, on_continue);
     set_handler(SIGWINCH, on_resize);
+    sigprocmask(SIG_BLOCK, &held_signals, &wait_mask);
 }
 
 [[noreturn]] void fail(const std::string& message) {
@@ -169,9 +241,7 @@ void open_terminal() {
     terminal_in = terminal_out = tty;
 }
 
-// A terminfo string without its padding ($<5>), which only curses' own output understands.
-std::string capability(const char* name) {
-    const char* text = tigetstr(name);
+std::string without_padding(const char* text) {
     std::string bytes;
     if (text == nullptr || text == reinterpret_cast<const char*>(-1)) return bytes;
     for (const char* p = text; *p != '\0'; ++p) {
@@ -184,21 +254,31 @@ std::string capability(const char* name) {
     return bytes;
 }
 
-// The alternate screen blanked in the terminal's default colours before it is
-// left: a terminal that resized it (tmux) may otherwise carry its black lines
-// over to the shell's screen.
-std::string blank_alternate_screen() {
-    if (capability("smcup").empty() || capability("rmcup").empty()) return {};
-    return capability("sgr0") + capability("op") + capability("clear");
+void refuse_unfit_terminal() {
+    const char* type = std::getenv("TERM");
+    std::string named = std::string("TERM=") + (type != nullptr ? type : "");
+    TerminalFit fit = terminal_fit(out_fd);
+    if (!fit.known) fail("tipo de terminal desconocido: " + named);
+    std::string reason = terminal_unfit_reason(fit);
+    if (!reason.empty()) fail("el terminal " + named + " " + reason);
 }
 
 void prepare_restore_bytes() {
-    before_leaving = blank_alternate_screen();
+    bool alternate_screen = !capability("smcup").empty() && !capability("rmcup").empty();
+    std::string normal = capability("sgr0") + capability("op");
     // CAN first: it ends an escape sequence a crash may have cut short.
-    std::string bytes = "\x18" + before_leaving;
-    for (const char* name : {"sgr0", "op", "rmkx", "cnorm", "rmcup"}) bytes += capability(name);
+    std::string bytes = "\x18";
+    // The alternate screen blanked in the terminal's default colours before it is
+    // left: a terminal that resized it (tmux) may otherwise carry its black lines
+    // over to the shell's screen.
+    if (alternate_screen) bytes += normal + capability("clear");
+    bytes += normal + capability("rmkx") + capability("cnorm") + capability("rmcup");
+    // Without an alternate screen, a cleared one with the cursor at the top, as
+    // the PC's mode change left it.
+    if (!alternate_screen) bytes += capability("clear");
     restore_length = std::min(bytes.size(), sizeof restore_bytes);
     std::memcpy(restore_bytes, bytes.data(), restore_length);
+    take_back_bytes = capability("smcup") + capability("enacs") + capability("smkx");
 }
 
 void set_input_modes() {
@@ -208,28 +288,9 @@ void set_input_modes() {
     nodelay(stdscr, TRUE);
     set_escdelay(25);
     // Ctrl-S and Ctrl-Q are keys of the program, not flow control.
-    termios modes{};
-    if (tcgetattr(in_fd, &modes) == 0) {
-        modes.c_iflag &= ~static_cast<tcflag_t>(IXON);
-        tcsetattr(in_fd, TCSANOW, &modes);
-    }
-    def_prog_mode();
-}
-
-void set_up_colours() {
-    if (!has_colors() || start_color() != OK) return;
-    if (COLORS >= 16 && COLOR_PAIRS >= colour_pairs_needed(true))
-        colour_set = Colours::sixteen;
-    else if (COLORS >= 8 && COLOR_PAIRS >= colour_pairs_needed(false))
-        colour_set = Colours::eight;
-    else
-        return;
-    bool sixteen = colour_set == Colours::sixteen;
-    assume_default_colors(COLOR_WHITE, COLOR_BLACK);
-    for (int attribute = 0; attribute < 128; ++attribute) {
-        CursesColour colour = curses_colour_for(static_cast<uint8_t>(attribute), sixteen);
-        int pair = colour_pair_number(colour, sixteen);
-        if (pair != 0) init_pair(static_cast<short>(pair), colour.foreground, colour.background);
+    if (tcgetattr(in_fd, &program_modes) == 0) {
+        program_modes.c_iflag &= ~static_cast<tcflag_t>(IXON);
+        tcsetattr(in_fd, TCSANOW, &program_modes);
     }
 }
 
@@ -241,80 +302,119 @@ void start() {
     open_terminal();
     in_fd = fileno(terminal_in);
     out_fd = fileno(terminal_out);
-    if (tcgetattr(in_fd, &found_termios) != 0) fail("hace falta un terminal");
+    if (tcgetattr(in_fd, &found_modes) != 0) fail("hace falta un terminal");
+    refuse_unfit_terminal();
     // Before curses starts, so that it leaves these signals to us.
     install_handlers();
     screen = newterm(nullptr, terminal_out, terminal_in);
-    if (screen == nullptr) {
-        const char* type = std::getenv("TERM");
-        fail(std::string("tipo de terminal desconocido: TERM=") + (type != nullptr ? type : ""));
-    }
+    if (screen == nullptr) fail("no se puede usar el terminal");
     prepare_restore_bytes();
     terminal_taken = 1;
     set_input_modes();
-    set_up_colours();
+    depth = colour_depth_for(tigetnum("colors"), std::getenv("NO_COLOR"));
+    int keyboard_type = 0;
+    is_console = ioctl(out_fd, KDGKBTYPE, &keyboard_type) == 0;
+    // Curses' first update clears the screen; no key read updates it again,
+    // since the program never draws through curses.
+    refresh();
     std::atexit(give_back_at_exit);
     previous_terminate = std::set_terminate(on_terminate);
 }
 
+void take_back() {
+    tcsetattr(in_fd, TCSANOW, &program_modes);
+    write_all(out_fd, take_back_bytes);
+    terminal_taken = 1;
+}
+
 }  // namespace
 
-void hold_signals() {
-    if (hold_depth++ > 0) return;
-    sigset_t held;
-    sigemptyset(&held);
-    for (int sig : stopping_signals) sigaddset(&held, sig);
-    sigprocmask(SIG_BLOCK, &held, &mask_before_hold);
+std::string capability(const char* name) { return without_padding(tigetstr(name)); }
+
+std::string capability(const char* name, int first, int second) {
+    const char* text = tigetstr(name);
+    if (text == nullptr || text == reinterpret_cast<const char*>(-1)) return {};
+    return without_padding(tiparm(text, first, second));
 }
 
-void release_signals() {
-    if (--hold_depth > 0) return;
-    sigprocmask(SIG_SETMASK, &mask_before_hold, nullptr);
+bool has_flag(const char* name) { return tigetflag(name) > 0; }
+
+void send(const std::string& bytes) {
+    if (!bytes.empty()) write_all(out_fd, bytes);
 }
+
+int64_t now_ns() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return int64_t{now.tv_sec} * 1'000'000'000 + now.tv_nsec;
+}
+
+int64_t stopped_ns() { return stopped_total; }
 
 bool active() { return is_active; }
 int input_fd() { return in_fd; }
 int output_fd() { return out_fd; }
 bool utf8() { return is_utf8; }
-Colours colours() { return colour_set; }
+ColourDepth colour_depth() { return depth; }
 
 void enter() {
     if (is_active) return;
-    with_signals_held([] {
-        if (screen == nullptr) {
-            start();
-        } else {
-            terminal_taken = 1;
-            refresh();  // the first refresh after endwin puts curses' modes back
-        }
-        is_active = true;
-        repaint_pending = 1;
-    });
+    if (screen == nullptr)
+        start();
+    else
+        take_back();
+    is_active = true;
+    repaint_pending = 1;
+    resize_pending = 1;
 }
 
 void leave() {
     if (!is_active) return;
-    with_signals_held([] {
-        write_all(out_fd, before_leaving.data(), before_leaving.size());
-        endwin();
-        terminal_taken = 0;
-        resume_pending = 0;
-        is_active = false;
-    });
+    give_back_raw();
+    resume_pending = 0;
+    is_active = false;
 }
 
-void reenter_after_stop() {
-    if (!is_active || terminal_taken) return;
-    with_signals_held([] {
-        terminal_taken = 1;
-        reset_prog_mode();
-        std::string enter_alternate = capability("smcup");
-        write_all(out_fd, enter_alternate.data(), enter_alternate.size());
-        // The raw restore showed the cursor; make curses send its own state again.
-        int was = curs_set(1);
-        if (was != ERR && was != 1) curs_set(was);
-        repaint_pending = 1;
-    });
+void take_back_after_stop() {
+    if (is_active) take_back();
+}
+
+bool wait(int64_t deadline_ns, bool for_input) {
+    pollfd terminal{in_fd, static_cast<short>(for_input ? POLLIN : 0), 0};
+    int64_t now = now_ns();
+    timespec timeout{};
+    if (deadline_ns >= 0) {
+        int64_t left = std::max<int64_t>(deadline_ns - now, 0);
+        timeout = {static_cast<time_t>(left / 1'000'000'000), static_cast<long>(left % 1'000'000'000)};
+    }
+    wait_began = now;
+    // Before the terminal is taken there is none to watch.
+    int ready = ppoll(&terminal, is_active ? 1 : 0, deadline_ns >= 0 ? &timeout : nullptr, &wait_mask);
+    if (ready <= 0) return false;
+    if ((terminal.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) lost();
+    if ((terminal.revents & POLLIN) == 0) return false;
+    // Readable with nothing to read: the end of input.
+    int queued = 0;
+    if (ioctl(in_fd, FIONREAD, &queued) == 0 && queued == 0) lost();
+    return true;
+}
+
+void lost() { std::exit(128 + SIGHUP); }
+
+void tone_on(uint16_t hz) {
+    constexpr int speaker_clock_hz = 1193180;
+    if (hz == 0) return;
+    if (is_console && ioctl(out_fd, KIOCSOUND, speaker_clock_hz / hz) == 0) {
+        tone_sounding = 1;
+        return;
+    }
+    write_all(out_fd, capability("bel"));
+}
+
+void tone_off() {
+    if (!tone_sounding) return;
+    tone_sounding = 0;
+    ioctl(out_fd, KIOCSOUND, 0);
 }
 
 }  // namespace terminal

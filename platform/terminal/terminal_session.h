@@ -1,45 +1,70 @@
-// The terminal while curses runs it: shared by the files of this platform.
+// The terminal while the program holds it: shared by the files of this platform.
 #pragma once
 
 #include <csignal>
+#include <cstdint>
+#include <string>
+
+#include "platform/terminal/colour_map.h"
 
 namespace terminal {
-
-enum class Colours { none, eight, sixteen };
 
 // Raised by signal handlers; the next present acts on them.
 extern volatile std::sig_atomic_t resize_pending;
 extern volatile std::sig_atomic_t resume_pending;   // back from a stop: take the terminal again
 extern volatile std::sig_atomic_t repaint_pending;  // what the terminal shows is unknown
 
-// Whether curses holds the terminal.
+// Whether the program holds the terminal.
 bool active();
 // Takes the terminal: starts curses the first time, comes back to it after.
 void enter();
 // Gives the terminal back as it was found. Idempotent.
 void leave();
-// After a stop, which gave the terminal back behind curses' back.
-void reenter_after_stop();
+// After a stop, behind whose back the shell may have set the terminal its own way.
+void take_back_after_stop();
 
 int input_fd();
 int output_fd();
 bool utf8();
-Colours colours();
+ColourDepth colour_depth();
 
-// Curses output runs with the signals that restore or stop the program held
-// back, so that their own restoring never lands inside a half-sent sequence.
-void hold_signals();
-void release_signals();
-template <typename Action>
-void with_signals_held(Action action) {
-    hold_signals();
-    action();
-    release_signals();
-}
+// A terminfo string, without the padding that only curses' own output understands;
+// empty when the terminal lacks it. The second form with its parameters filled in.
+std::string capability(const char* name);
+std::string capability(const char* name, int first, int second = 0);
+bool has_flag(const char* name);
+
+// The monotonic clock, in nanoseconds.
+int64_t now_ns();
+// Time spent stopped (Ctrl-Z, SIGSTOP) since the start: the PC stood still then.
+int64_t stopped_ns();
+// The monotonic time at which the BIOS tick count reaches `tick`, as far as
+// is known now (a later stop puts it off).
+int64_t time_of_tick(int32_t tick);
+
+// Sleeps until the terminal has input (when `for_input`), a signal has been
+// handled or the monotonic deadline (now_ns(); negative for none) has come.
+// The signals that end or stop the program are held back outside these
+// waits, so that their handlers never run inside an update. A hang-up or the
+// end of input on the terminal ends the program. True if input is there.
+bool wait(int64_t deadline_ns, bool for_input);
+// Ends the program as a hang-up does: the terminal is gone.
+[[noreturn]] void lost();
 
 // Brings the terminal up to date with video memory and the cursor.
 void present();
-// Whether the window is below 80x25 and shows a notice instead of the screen.
+// Bytes for the terminal, sent whole.
+void send(const std::string& bytes);
+// Whether the window is below 80x24 and shows a notice instead of the screen.
 bool window_too_small();
+
+// The speaker of a Linux virtual console, if the terminal is one that lets
+// the program sound it; else the terminal's bell. tone_off() is safe in a signal handler.
+void tone_on(uint16_t hz);
+void tone_off();
+
+// Tells the keyboard that the program paused itself (delay_ms): the next
+// key poll answers at once.
+void note_pause();
 
 }  // namespace terminal

@@ -73,3 +73,13 @@ TEST_F(Clock, HeldAt32767Seconds) {
     EXPECT_EQ(game.elapsed_seconds, 32767);
     EXPECT_EQ(clock_shown(), "Más de 100 minutos");
 }
+
+TEST_F(Clock, AMessageLeftWaitingTenHoursNeverTakesTheClockBack) {
+    scripted::keys({key_enter, key_space});  // D4 is empty: a message waits
+    scripted::pass_ms(10 * 3600 * 1000);
+    scripted::key('x');
+    scripted::pass_ms(100);
+    run_until_waiting(game_new);
+    EXPECT_EQ(game.elapsed_seconds, 32767);
+    EXPECT_EQ(clock_shown(), "Más de 100 minutos");
+}

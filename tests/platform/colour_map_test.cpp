@@ -2,88 +2,99 @@
 
 #include <gtest/gtest.h>
 
-#include <set>
 #include <vector>
-
-#define NCURSES_WIDECHAR 1
-#define NCURSES_NOMACROS
-#include <curses.h>
 
 namespace {
 
-struct ColourCase {
+struct LookCase {
     uint8_t attribute;
-    short foreground;
-    short background;
-    bool bold;
+    CellLook look;
 };
 
-void expect_colours(bool sixteen, const std::vector<ColourCase>& cases) {
-    for (const ColourCase& c : cases) {
-        CursesColour got = curses_colour_for(c.attribute, sixteen);
+void expect_looks(ColourDepth depth, const std::vector<LookCase>& cases) {
+    for (const LookCase& c : cases) {
+        CellLook got = cell_look(c.attribute, depth);
         SCOPED_TRACE(testing::Message() << "attribute 0x" << std::hex << int{c.attribute});
-        EXPECT_EQ(got.foreground, c.foreground);
-        EXPECT_EQ(got.background, c.background);
-        EXPECT_EQ(got.bold, c.bold);
+        EXPECT_EQ(got.foreground, c.look.foreground);
+        EXPECT_EQ(got.background, c.look.background);
+        EXPECT_EQ(got.bold, c.look.bold);
+        EXPECT_EQ(got.reverse, c.look.reverse);
     }
 }
+
+constexpr int16_t ansi_black = 0, ansi_red = 1, ansi_green = 2, ansi_yellow = 3, ansi_blue = 4, ansi_cyan = 6,
+                  ansi_white = 7, ansi_bright = 8;
 
 }  // namespace
 
-TEST(ColourMap, PcColoursTakeTheirAnsiNumbers) {
-    expect_colours(true, {
-                             {0x00, COLOR_BLACK, COLOR_BLACK, false},
-                             {0x01, COLOR_BLUE, COLOR_BLACK, false},
-                             {0x02, COLOR_GREEN, COLOR_BLACK, false},
-                             {0x03, COLOR_CYAN, COLOR_BLACK, false},
-                             {0x04, COLOR_RED, COLOR_BLACK, false},
-                             {0x05, COLOR_MAGENTA, COLOR_BLACK, false},
-                             {0x06, COLOR_YELLOW, COLOR_BLACK, false},
-                             {0x07, COLOR_WHITE, COLOR_BLACK, false},
-                             {0x10, COLOR_BLACK, COLOR_BLUE, false},
-                             {0x40, COLOR_BLACK, COLOR_RED, false},
-                             {0x30, COLOR_BLACK, COLOR_CYAN, false},
-                             {0x60, COLOR_BLACK, COLOR_YELLOW, false},
-                             {0x1E, COLOR_YELLOW + 8, COLOR_BLUE, false},
-                         });
-}
-
-TEST(ColourMap, BrightForegroundsAreColours8To15OrBoldWithEightColours) {
-    expect_colours(true, {
-                             {0x08, COLOR_BLACK + 8, COLOR_BLACK, false},
-                             {0x09, COLOR_BLUE + 8, COLOR_BLACK, false},
-                             {0x0A, COLOR_GREEN + 8, COLOR_BLACK, false},
-                             {0x0C, COLOR_RED + 8, COLOR_BLACK, false},
-                             {0x0F, COLOR_WHITE + 8, COLOR_BLACK, false},
-                         });
-    expect_colours(false, {
-                              {0x08, COLOR_BLACK, COLOR_BLACK, true},
-                              {0x09, COLOR_BLUE, COLOR_BLACK, true},
-                              {0x0A, COLOR_GREEN, COLOR_BLACK, true},
-                              {0x0C, COLOR_RED, COLOR_BLACK, true},
-                              {0x04, COLOR_RED, COLOR_BLACK, false},
-                              {0x4F, COLOR_WHITE, COLOR_RED, true},
-                          });
-}
-
-TEST(ColourMap, BlinkBitLeavesTheBackgroundDark) {
-    expect_colours(true,
-                   {{0x87, COLOR_WHITE, COLOR_BLACK, false}, {0xCE, COLOR_YELLOW + 8, COLOR_RED, false}});
-}
-
-TEST(ColourMap, EveryCombinationHasItsOwnPairWithinTheTerminalsPairs) {
-    for (bool sixteen : {false, true}) {
-        std::set<std::pair<short, short>> combinations;
-        std::set<int> pairs;
-        for (int attribute = 0; attribute < 256; ++attribute) {
-            CursesColour colour = curses_colour_for(static_cast<uint8_t>(attribute), sixteen);
-            int pair = colour_pair_number(colour, sixteen);
-            EXPECT_GE(pair, 0);
-            EXPECT_LT(pair, colour_pairs_needed(sixteen));
-            combinations.insert({colour.foreground, colour.background});
-            pairs.insert(pair);
-        }
-        EXPECT_EQ(pairs.size(), combinations.size()) << "sixteen " << sixteen;
-        EXPECT_EQ(colour_pair_number(curses_colour_for(0x07, sixteen), sixteen), 0);
+TEST(ColourMap, TheDepthComesFromTheColourCountUnlessNoColorAsksForNone) {
+    struct Case {
+        int colours;
+        const char* no_color;
+        ColourDepth depth;
+    };
+    for (const Case& c : std::vector<Case>{
+             {256, nullptr, ColourDepth::two_fifty_six},
+             {16777216, nullptr, ColourDepth::two_fifty_six},
+             {88, nullptr, ColourDepth::sixteen},
+             {16, nullptr, ColourDepth::sixteen},
+             {8, nullptr, ColourDepth::eight},
+             {2, nullptr, ColourDepth::monochrome},
+             {-1, nullptr, ColourDepth::monochrome},
+             {256, "1", ColourDepth::monochrome},
+             {8, "yes", ColourDepth::monochrome},
+             {256, "", ColourDepth::two_fifty_six},  // set but empty asks for nothing
+         }) {
+        EXPECT_EQ(colour_depth_for(c.colours, c.no_color), c.depth)
+            << c.colours << " colours, NO_COLOR=" << (c.no_color ? c.no_color : "(unset)");
     }
+}
+
+TEST(ColourMap, TwoHundredFiftySixColoursTakeTheFixedColoursNearestTheVgaPalette) {
+    // Each PC colour to its nearest in xterm's cube and grey ramp.
+    const int16_t expected[16] = {16, 19, 34, 37, 124, 127, 130, 248, 240, 63, 83, 87, 203, 207, 227, 231};
+    for (int pc = 0; pc < 16; ++pc) EXPECT_EQ(fixed_colour_nearest(pc), expected[pc]) << "PC colour " << pc;
+    expect_looks(ColourDepth::two_fifty_six, {
+                                                 {0x07, {248, 16, false, false}},
+                                                 {0x04, {124, 16, false, false}},
+                                                 {0x20, {16, 34, false, false}},
+                                                 {0x0A, {83, 16, false, false}},
+                                                 {0x47, {248, 124, false, false}},
+                                                 {0xC7, {248, 124, false, false}},  // blink ignored
+                                             });
+}
+
+TEST(ColourMap, SixteenColoursAreTheAnsiOnesWithBlueAndRedSwapped) {
+    expect_looks(ColourDepth::sixteen, {
+                                           {0x00, {ansi_black, ansi_black, false, false}},
+                                           {0x01, {ansi_blue, ansi_black, false, false}},
+                                           {0x03, {ansi_cyan, ansi_black, false, false}},
+                                           {0x04, {ansi_red, ansi_black, false, false}},
+                                           {0x06, {ansi_yellow, ansi_black, false, false}},
+                                           {0x07, {ansi_white, ansi_black, false, false}},
+                                           {0x08, {ansi_black + ansi_bright, ansi_black, false, false}},
+                                           {0x0A, {ansi_green + ansi_bright, ansi_black, false, false}},
+                                           {0x1E, {ansi_yellow + ansi_bright, ansi_blue, false, false}},
+                                           {0xCE, {ansi_yellow + ansi_bright, ansi_red, false, false}},
+                                       });
+}
+
+TEST(ColourMap, EightColoursShowBrightForegroundsBold) {
+    expect_looks(ColourDepth::eight, {
+                                         {0x04, {ansi_red, ansi_black, false, false}},
+                                         {0x0C, {ansi_red, ansi_black, true, false}},
+                                         {0x08, {ansi_black, ansi_black, true, false}},
+                                         {0x4F, {ansi_white, ansi_red, true, false}},
+                                     });
+}
+
+TEST(ColourMap, MonochromeShowsEveryCellOnABackgroundInReverseVideo) {
+    expect_looks(ColourDepth::monochrome, {
+                                              {0x07, {-1, -1, false, false}},
+                                              {0x04, {-1, -1, false, false}},
+                                              {0x0A, {-1, -1, true, false}},
+                                              {0x20, {-1, -1, false, true}},  // black on green: a hint line
+                                              {0x47, {-1, -1, false, true}},  // grey on red: an error
+                                              {0x80, {-1, -1, false, false}},
+                                          });
 }

@@ -8,15 +8,16 @@ sys.dont_write_bytecode = True  # no __pycache__ in the source tree
 from tmux_pane import QUESTION, QUESTION_ROW, TITLE_COLUMN, Failure, check_terminal_given_back
 from tmux_pane import foreground_at, main, wait_for_program_screen
 
-RED, GREEN = 1, 2
+# ANSI red and green, or with 256 colours the fixed ones nearest the VGA's.
+RED, GREEN = (1, 124), (2, 34)
 
 
 def check_colours(pane):
     rows = pane.rows(escapes=True)
-    for what, row, column, colour in (("the title", 0, TITLE_COLUMN, RED), ("the frame", 1, 0, GREEN)):
+    for what, row, column, (ansi, fixed) in (("the title", 0, TITLE_COLUMN, RED), ("the frame", 1, 0, GREEN)):
         fg = foreground_at(rows[row], column)
-        if fg not in (colour, colour + 8):
-            raise Failure(f"{what} shows in colour {fg}, not ANSI {colour}: {rows[row]!r}")
+        if fg not in (ansi, ansi + 8, fixed):
+            raise Failure(f"{what} shows in colour {fg}, not ANSI {ansi} nor {fixed}: {rows[row]!r}")
 
 
 def answer_yes(pane, top=0, left=0):
@@ -41,7 +42,7 @@ def quit_after_resizing(pane, program):
     pane.run_program(program)
     wait_for_program_screen(pane)
     pane.resize(60, 20)
-    pane.wait_for("the notice asking for 80x25", lambda: any("80x25" in row for row in pane.rows()))
+    pane.wait_for("the notice asking for 80x24", lambda: any("80x24" in row for row in pane.rows()))
     pane.resize(120, 40)
     wait_for_program_screen(pane, top=7, left=20)  # centred
     answer_yes(pane, top=7, left=20)
