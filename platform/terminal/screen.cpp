@@ -408,8 +408,7 @@ void place_cursor() {
     set_cursor(CursorState::visible);
 }
 
-// True if the window changed size.
-bool follow_window_size() {
+void follow_window_size() {
     winsize size{};
     int rows = window_rows, cols = window_cols;
     if (ioctl(terminal::output_fd(), TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
@@ -419,11 +418,9 @@ bool follow_window_size() {
         rows = std::max(tigetnum("lines"), 0);
         cols = std::max(tigetnum("cols"), 0);
     }
-    bool changed = rows != window_rows || cols != window_cols;
     window_rows = rows;
     window_cols = cols;
     too_small = window_rows < rows_needed || window_cols < screen_cols;
-    return changed;
 }
 
 bool take(volatile std::sig_atomic_t& flag) {
@@ -439,9 +436,11 @@ void update_terminal() {
         terminal::take_back_after_stop();
         repaint = true;
     }
+    // A terminal may have cut or moved what it showed even when the window
+    // ends at the size it had.
     if (take(terminal::resize_pending)) {
-        bool was_too_small = too_small;
-        repaint = follow_window_size() || repaint || was_too_small != too_small;
+        follow_window_size();
+        repaint = true;
     }
     if (repaint) forget_the_terminal();
     if (too_small) {

@@ -77,7 +77,7 @@ std::array<struct sigaction, NSIG> previous_actions{};
 static_assert(std::atomic<int64_t>::is_always_lock_free, "the stop accounting runs in signal handlers");
 std::atomic<int64_t> stopped_total{0};
 std::atomic<int64_t> wait_began{0};
-std::atomic<int64_t> own_stop_began{-1};  // set while stopped by Ctrl-Z
+volatile std::sig_atomic_t stop_counted = 0;  // by the Ctrl-Z handler
 
 void write_all(int fd, const char* bytes, size_t length) {
     while (length > 0) {
@@ -152,27 +152,29 @@ void on_crash(int sig, siginfo_t* info, void*) {
     raise_as_found(sig);
 }
 
+// The time stopped is not the program's.
 void on_stop(int) {
     int saved_errno = errno;
     bool was_ours = give_back_raw();
-    own_stop_began = now_ns();
+    int64_t began = now_ns();
     signal(SIGTSTP, SIG_DFL);
     unblock(SIGTSTP);
     raise(SIGTSTP);
-    // Continued.
+    // Continued. The SIGCONT handler runs only at the next wait, after the
+    // program has read the clock: the stop is counted here.
+    stopped_total += now_ns() - began;
+    stop_counted = 1;
     set_handler(SIGTSTP, on_stop);
     if (was_ours) resume_pending = 1;
     errno = saved_errno;
 }
 
-// The time stopped is not the program's: from the Ctrl-Z if it was one, else
-// (SIGSTOP, which cannot be caught) from the start of the wait it came in,
-// the last moment the program is known to have run.
+// A SIGSTOP, which cannot be caught, is counted from the start of the wait it
+// came in, the last moment the program is known to have run.
 void on_continue(int) {
     int64_t now = now_ns();
-    int64_t began = own_stop_began.exchange(-1);
-    if (began < 0) began = wait_began;
-    if (now > began) stopped_total += now - began;
+    if (!stop_counted && now > wait_began) stopped_total += now - wait_began;
+    stop_counted = 0;
     wait_began = now;
     resume_pending = 1;
     repaint_pending = 1;

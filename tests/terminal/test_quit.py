@@ -5,8 +5,8 @@ import sys
 
 sys.dont_write_bytecode = True  # no __pycache__ in the source tree
 
-from tmux_pane import QUESTION, QUESTION_ROW, TITLE_COLUMN, Failure, check_terminal_given_back
-from tmux_pane import foreground_at, main, wait_for_program_screen
+from tmux_pane import TITLE_COLUMN, Failure, answer_yes, check_terminal_given_back, foreground_at, main
+from tmux_pane import wait_for_program_screen
 
 # ANSI red and green, or with 256 colours the fixed ones nearest the VGA's.
 RED, GREEN = (1, 124), (2, 34)
@@ -18,13 +18,6 @@ def check_colours(pane):
         fg = foreground_at(rows[row], column)
         if fg not in (ansi, ansi + 8, fixed):
             raise Failure(f"{what} shows in colour {fg}, not ANSI {ansi} nor {fixed}: {rows[row]!r}")
-
-
-def answer_yes(pane, top=0, left=0):
-    pane.keys("Escape")
-    pane.wait_for(f"the question on the screen's row {QUESTION_ROW}",
-                  lambda: pane.rows()[top + QUESTION_ROW][left:].startswith(QUESTION))
-    pane.keys("s")
 
 
 def quit_by_question(pane, program):

@@ -1,14 +1,19 @@
 """Ending the program with a signal gives the shell its terminal back, and the
-program dies as the signal would: exit status 128 + its number. Stopping it
-with Ctrl-Z gives the terminal back too, and fg brings the screen back whole."""
+program dies as the signal would: exit status 128 + its number; a crash
+signal too, which still ends in its own report. Stopping it, with Ctrl-Z or
+SIGSTOP, gives the terminal back or leaves it to the shell, and fg brings the
+screen back whole with the program's own terminal modes."""
 
 import os
 import signal
 import sys
+import termios
 
 sys.dont_write_bytecode = True  # no __pycache__ in the source tree
 
-from tmux_pane import check_terminal_given_back, expect_soon, main, wait_for_program_screen
+from tmux_pane import Failure, check_terminal_given_back, expect_soon, main, wait_for_program_screen
+
+GAME_MENU_FIRST_ITEM = (5, 35, " Seguir")
 
 
 def process_state(pid):
@@ -20,7 +25,9 @@ def process_state(pid):
 
 
 def end_by_signals(pane, program):
-    for sig in (signal.SIGTERM, signal.SIGHUP, signal.SIGINT):
+    pane.type_line("ulimit -c 0")  # no core files from the crash signals
+    for sig in (signal.SIGTERM, signal.SIGHUP, signal.SIGINT, signal.SIGUSR1, signal.SIGPIPE, signal.SIGALRM,
+                signal.SIGSEGV, signal.SIGABRT):
         pane.type_line("clear")
         marker = pane.print_marker(sig.name)
         pid = pane.run_program(program)
@@ -32,23 +39,55 @@ def end_by_signals(pane, program):
         check_terminal_given_back(pane, program, marker, status=128 + sig)
 
 
+def program_modes_on(pane):
+    """Whether the pane's terminal has the program's modes: no echo, a key at a time."""
+    fd = os.open(pane.display("#{pane_tty}"), os.O_RDONLY | os.O_NOCTTY)
+    try:
+        lflag = termios.tcgetattr(fd)[3]
+    finally:
+        os.close(fd)
+    return not lflag & termios.ECHO and not lflag & termios.ICANON
+
+
+def keys_work(pane):
+    row, column, text = GAME_MENU_FIRST_ITEM
+    pane.keys("j")
+    pane.wait_for("the Game menu", lambda: pane.rows()[row][column:].startswith(text))
+    pane.keys("Escape")
+    pane.wait_for("the Game menu to close", lambda: not pane.rows()[row][column:].startswith(text))
+
+
 def stop_and_continue(pane, program):
-    pane.type_line("clear")
-    text, row = pane.print_marker("stop")
-    pid = pane.run_program(program)
-    wait_for_program_screen(pane)
-    pane.keys("C-z")
-    expect_soon(pane, {
-        "the program is stopped": lambda: process_state(pid) == "T",
-        "the alternate screen is off": lambda: pane.display("#{alternate_on}") == "0",
-        "the cursor is visible": lambda: pane.display("#{cursor_flag}") == "1",
-        f"the shell's marker line is on row {row} again": lambda: pane.row_of(text) == row,
-    })
-    pane.type_line("fg")
-    wait_for_program_screen(pane)
-    expect_soon(pane, {"the alternate screen is on again": lambda: pane.display("#{alternate_on}") == "1"})
-    pane.keys("C-c")
-    check_terminal_given_back(pane, program, (text, row), status=128 + signal.SIGINT)
+    for how in ("C-z", signal.SIGSTOP):
+        pane.type_line("clear")
+        text, row = pane.print_marker(f"stop-{how}")
+        pid = pane.run_program(program)
+        wait_for_program_screen(pane)
+        if how == "C-z":
+            pane.keys("C-z")
+            expect_soon(pane, {
+                "the program is stopped": lambda: process_state(pid) == "T",
+                "the alternate screen is off": lambda: pane.display("#{alternate_on}") == "0",
+                "the cursor is visible": lambda: pane.display("#{cursor_flag}") == "1",
+                f"the shell's marker line is on row {row} again": lambda: pane.row_of(text) == row,
+            })
+        else:
+            os.kill(pid, how)
+            expect_soon(pane, {"the program is stopped": lambda: process_state(pid) == "T"})
+            # The terminal is left as the program had it; a shell like bash
+            # sets its own modes meanwhile, as this does.
+            pane.keys("-l", "stty sane")
+            pane.keys("C-j")
+            expect_soon(pane, {"the shell's modes": lambda: not program_modes_on(pane)})
+        pane.type_line("fg")
+        wait_for_program_screen(pane)
+        expect_soon(pane, {
+            "the alternate screen is on again": lambda: pane.display("#{alternate_on}") == "1",
+            "the program's terminal modes are back": lambda: program_modes_on(pane),
+        })
+        keys_work(pane)
+        pane.keys("C-c")
+        check_terminal_given_back(pane, program, (text, row), status=128 + signal.SIGINT)
 
 
 def both(pane, program):

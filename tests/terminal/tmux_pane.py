@@ -90,9 +90,10 @@ class Pane:
     def resize(self, columns, lines):
         self.tmux("resize-window", "-x", str(columns), "-y", str(lines))
 
-    def run_program(self, program):
-        """Runs the program from the shell, having saved the terminal modes."""
-        self.type_line(f"stty -g > {shlex.quote(self.path('modes-before'))}; {shlex.quote(program)}")
+    def run_program(self, program, before=""):
+        """Runs the program from the shell, having saved the terminal modes;
+        `before` goes in front of it on the command line (TERM=linux, exec)."""
+        self.type_line(f"stty -g > {shlex.quote(self.path('modes-before'))}; {before} {shlex.quote(program)}")
         return self.wait_for("the program to start", lambda: child_running(self.shell_pid, program))
 
     def after_program(self):
@@ -140,6 +141,14 @@ def wait_for_program_screen(pane, top=0, left=0):
         raise Failure(f"the screen's row 2 is not framed by │ at columns 0 and 79:\n{pane.screen()}")
 
 
+def answer_yes(pane, top=0, left=0):
+    """Quits through the program's own question."""
+    pane.keys("Escape")
+    pane.wait_for(f"the question on the screen's row {QUESTION_ROW}",
+                  lambda: pane.rows()[top + QUESTION_ROW][left:].startswith(QUESTION))
+    pane.keys("s")
+
+
 def foreground_at(row_with_escapes, column):
     """The foreground colour (0-15, None for the default) of a cell in a row
     captured with escapes."""
@@ -175,18 +184,25 @@ def expect_soon(pane, checks, timeout=5):
 
 def check_terminal_given_back(pane, program, marker, status):
     """After the program: the shell runs again, with its screen, modes and cursor.
-    marker is the text and row of a line the shell printed before."""
-    text, row = marker
+    marker is the text and row of a line the shell printed before, or None
+    for a terminal without an alternate screen, which is left cleared with the
+    cursor at the top."""
     pane.wait_for("the program to end", lambda: not child_running(pane.shell_pid, program))
-    expect_soon(pane, {
+    checks = {
         "the alternate screen is off": lambda: pane.display("#{alternate_on}") == "0",
         "the cursor is visible": lambda: pane.display("#{cursor_flag}") == "1",
         "the shell is the pane's process again":
             lambda: pane.display("#{pane_current_command}") == pane.shell_command,
-        f"the shell's marker line is on row {row} again": lambda: pane.row_of(text) == row,
         "nothing of the program's screen is left":
             lambda: not any(TITLE in r or QUESTION in r for r in pane.rows()),
-    })
+    }
+    if marker is not None:
+        text, row = marker
+        checks[f"the shell's marker line is on row {row} again"] = lambda: pane.row_of(text) == row
+    else:
+        checks["a cleared screen with the shell's prompt at the top"] = lambda: (
+            [r.rstrip() for r in pane.rows()] == ["$"] + [""] * (len(pane.rows()) - 1))
+    expect_soon(pane, checks)
     pane.after_program()
     expect_soon(pane, {f"the shell answers with status-{status}":
                        lambda: any(r.rstrip() == f"status-{status}" for r in pane.rows())}, timeout=15)

@@ -1,0 +1,41 @@
+"""Terminal types other than the emulator's own: one without an alternate
+screen is left cleared with the cursor at the top, as the PC's mode change
+left it; one that cannot move the cursor or clear the screen is refused."""
+
+import sys
+
+sys.dont_write_bytecode = True  # no __pycache__ in the source tree
+
+from tmux_pane import Failure, answer_yes, check_terminal_given_back, expect_soon, main, wait_for_program_screen
+
+
+def without_alternate_screen(pane, program):
+    for term in ("linux", "vt220"):
+        pane.type_line("clear")
+        pane.print_marker(term)
+        pane.run_program(program, before=f"TERM={term}")
+        wait_for_program_screen(pane)
+        answer_yes(pane)
+        check_terminal_given_back(pane, program, None, status=0)
+
+
+def dumb_refused(pane, program):
+    pane.type_line("clear")
+    errors = pane.path("dumb-errors")
+    pane.type_line(f"TERM=dumb {program} 2> {errors}; printf 'status-%s\\n' $?")
+    expect_soon(pane, {"the shell answers with status-1": lambda: any(r.rstrip() == "status-1" for r in pane.rows())},
+                timeout=15)
+    with open(errors) as f:
+        message = f.read().strip()
+    wanted = "brincaldo: el terminal TERM=dumb no puede mover el cursor ni borrar la pantalla"
+    if message != wanted:
+        raise Failure(f"TERM=dumb is refused with {message!r}, not {wanted!r}")
+
+
+def both(pane, program):
+    without_alternate_screen(pane, program)
+    dumb_refused(pane, program)
+
+
+if __name__ == "__main__":
+    sys.exit(main("terminal_types", both))
