@@ -6,6 +6,7 @@ screen back whole with the program's own terminal modes."""
 
 import os
 import signal
+import subprocess
 import sys
 import termios
 
@@ -24,6 +25,12 @@ def process_state(pid):
         return None
 
 
+def sanitized(program):
+    """Whether the program reports its crashes through AddressSanitizer."""
+    libraries = subprocess.run(["ldd", program], capture_output=True, text=True).stdout
+    return "libasan" in libraries
+
+
 def end_by_signals(pane, program):
     pane.type_line("ulimit -c 0")  # no core files from the crash signals
     for sig in (signal.SIGTERM, signal.SIGHUP, signal.SIGINT, signal.SIGUSR1, signal.SIGPIPE, signal.SIGALRM,
@@ -36,6 +43,12 @@ def end_by_signals(pane, program):
             pane.keys("C-c")  # through the terminal, as a user would
         else:
             os.kill(pid, sig)
+        if sig == signal.SIGSEGV and sanitized(program):
+            # The sanitizer's report comes after the terminal is given back, and it exits 1.
+            pane.wait_for("the sanitizer's report", lambda: any("ERROR: AddressSanitizer: SEGV" in row
+                                                               for row in pane.rows()))
+            check_terminal_given_back(pane, program, None, status=1, report_follows=True)
+            continue
         check_terminal_given_back(pane, program, marker, status=128 + sig)
 
 

@@ -182,11 +182,11 @@ def expect_soon(pane, checks, timeout=5):
         raise Failure("not so: " + "; ".join(failing) + f"\n{pane.screen()}")
 
 
-def check_terminal_given_back(pane, program, marker, status):
+def check_terminal_given_back(pane, program, marker, status, report_follows=False):
     """After the program: the shell runs again, with its screen, modes and cursor.
     marker is the text and row of a line the shell printed before, or None
     for a terminal without an alternate screen, which is left cleared with the
-    cursor at the top."""
+    cursor at the top, or when a report follows on the shell's screen."""
     pane.wait_for("the program to end", lambda: not child_running(pane.shell_pid, program))
     checks = {
         "the alternate screen is off": lambda: pane.display("#{alternate_on}") == "0",
@@ -199,7 +199,7 @@ def check_terminal_given_back(pane, program, marker, status):
     if marker is not None:
         text, row = marker
         checks[f"the shell's marker line is on row {row} again"] = lambda: pane.row_of(text) == row
-    else:
+    elif not report_follows:
         checks["a cleared screen with the shell's prompt at the top"] = lambda: (
             [r.rstrip() for r in pane.rows()] == ["$"] + [""] * (len(pane.rows()) - 1))
     expect_soon(pane, checks)
