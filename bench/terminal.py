@@ -196,6 +196,9 @@ def parse_cells(rows):
             if row[i] == "\x1b":
                 i += 2
                 continue
+            if row[i] < " ":  # the line set's shifts
+                i += 1
+                continue
             line.append(visible_cell(row[i], attrs))
             i += 1
         cells.append(line)
