@@ -1,7 +1,12 @@
 #include "tests/support/fixture.h"
 
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+
 #include "console/keyboard.h"
 #include "console/services.h"
+#include "game/game_file.h"
 #include "game/record.h"
 #include "game/replay.h"
 
@@ -12,6 +17,9 @@ void reset_everything(uint8_t found_mode) {
     sound_on = 0;
     game = Game{};
     replay_lapse = 2;
+    game_directory.clear();
+    game_file_name.clear();
+    game_extension = start_game_extension;
 }
 
 void ScreenTest::SetUp() { reset_everything(); }
@@ -27,4 +35,39 @@ void expect_status_lines_blank() {
         EXPECT_EQ(scripted::row_text(row), std::string(80, ' ')) << "row " << row;
         for (int col : {0, 79}) EXPECT_EQ(scripted::cell_attr(row, col) >> 4, colour_black) << "row " << row;
     }
+}
+
+void FolderTest::SetUp() {
+    ScreenTest::SetUp();
+    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = std::string(test->test_suite_name()) + "." + test->name();
+    std::replace(name.begin(), name.end(), '/', '_');
+    folder = std::filesystem::path(TEST_TMP_ROOT) / name;
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    previous_folder = std::filesystem::current_path();
+    std::filesystem::current_path(folder);
+}
+
+void FolderTest::TearDown() {
+    std::filesystem::current_path(previous_folder);
+    ScreenTest::TearDown();
+}
+
+std::vector<uint8_t> read_bytes(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void write_bytes(const std::filesystem::path& file, const std::vector<uint8_t>& bytes) {
+    std::ofstream out(file, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::vector<std::string> folder_entries(const std::filesystem::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
 }
