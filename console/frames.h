@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "console/console.h"
 #include "console/screen.h"
-#include "console/services.h"
 
 using LineStyle = uint8_t;
 constexpr LineStyle line_single = 0;

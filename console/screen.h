@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "console/services.h"
+#include "console/console.h"
 #include "platform/platform.h"
 
 // A rectangle of the screen: 0-based rows and columns, every edge inclusive.

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "console/services.h"
+#include "console/console.h"
 
 // Draw the indicators at the right end of the status lines: "Insertar " or
 // "Sustituir" on row 22, "MAYUSCULA" on red or "minúscula" on row 23.

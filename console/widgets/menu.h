@@ -8,9 +8,9 @@
 #include <string_view>
 #include <vector>
 
+#include "console/console.h"
 #include "console/keyboard.h"
 #include "console/screen.h"
-#include "console/services.h"
 
 constexpr uint8_t menu_kind_bar = 0;
 constexpr uint8_t menu_kind_vertical = 1;

@@ -1,18 +1,11 @@
 #include "tests/support/fixture.h"
 
-#include "console/keyboard.h"
-#include "console/services.h"
-#include "game/game.h"
-#include "game/record.h"
-#include "game/replay.h"
+#include "console/console.h"
+#include "shell/program_state.h"
 
 void reset_everything(uint8_t found_mode) {
     scripted::reset(found_mode);
-    console_reset();
-    last_key = 0;
-    sound_on = 0;
-    game = Game{};
-    replay_lapse = 2;
+    reset_program_state();
 }
 
 void ScreenTest::SetUp() { reset_everything(); }

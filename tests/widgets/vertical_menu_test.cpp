@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "console/console.h"
 #include "console/cp437_text.h"
 #include "console/screen.h"
-#include "console/services.h"
 #include "tests/support/fixture.h"
 
 namespace {

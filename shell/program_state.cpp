@@ -1,0 +1,16 @@
+#include "shell/program_state.h"
+
+#include "console/console.h"
+#include "console/keyboard.h"
+#include "console/screen.h"
+#include "game/game.h"
+#include "game/replay.h"
+
+void reset_program_state() {
+    console_reset();
+    saved_video_mode = 0;
+    last_key = 0;
+    sound_on = 0;
+    game = Game{};
+    replay_lapse = replay_lapse_at_start;
+}
