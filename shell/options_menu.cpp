@@ -19,11 +19,6 @@ const char* const options_items[] = {">Sonido", ">Lapso", nullptr};
 constexpr Frame options_frame = {.cell_height = 2, .cell_width = 8, .top = 4, .left = 66};
 constexpr Frame lapse_frame = {.cell_height = 6, .cell_width = 30, .top = 10, .left = 25};
 
-// The whole of a one-cell frame, its lines included.
-constexpr Rect frame_area(const Frame& frame) {
-    return {frame.top, frame.left, frame.top + frame.cell_height + 1, frame.left + frame.cell_width + 1};
-}
-
 constexpr int lapse_text_column = 27;
 constexpr int16_t lapse_lowest = 1;
 constexpr int16_t lapse_highest = 10;
