@@ -66,40 +66,37 @@ std::string& build_frame_line(std::string& buffer, LineStyle outer, LineStyle in
     return buffer;
 }
 
-bool draw_frame(LineStyle outer, LineStyle inner, int cell_rows, int cell_height, int cell_columns,
-                int cell_width, int top, int left, TextColour background, TextColour foreground) {
-    console_set_background(background);
-    console_set_foreground(foreground);
+bool draw_frame(const Frame& frame) {
+    console_set_background(frame.background);
+    console_set_foreground(frame.foreground);
     std::string line;
-    int row = top;
+    int row = frame.top;
     auto write = [&](int kind) {
-        build_frame_line(line, outer, inner, kind, cell_columns, cell_width);
-        console_goto(left + 1, row + 1);
-        console_put_string(line);
+        build_frame_line(line, frame.outer, frame.inner, kind, frame.cell_columns, frame.cell_width);
+        put_text_at(row, frame.left, line);
         ++row;
     };
     write(frame_top_line);
-    for (int r = 0; r < cell_rows; ++r) {
-        for (int h = 0; h < cell_height; ++h) write(frame_cell_line);
-        if (r + 1 < cell_rows) write(frame_divider_line);
+    for (int r = 0; r < frame.cell_rows; ++r) {
+        for (int h = 0; h < frame.cell_height; ++h) write(frame_cell_line);
+        if (r + 1 < frame.cell_rows) write(frame_divider_line);
     }
     write(frame_bottom_line);
     return true;
 }
 
-void draw_separator(LineStyle style, int row1, int column1, int row2, int column2, TextColour background,
-                    TextColour foreground) {
+void draw_separator(LineStyle style, Rect line, TextColour background, TextColour foreground) {
     console_set_background(background);
     console_set_foreground(foreground);
-    if (row1 == row2) {
-        for (int col = column1; col <= column2; ++col) {
-            console_goto(col + 1, row1 + 1);
+    if (line.top == line.bottom) {
+        for (int col = line.left; col <= line.right; ++col) {
+            console_goto(col + 1, line.top + 1);
             console_put_char(static_cast<char>(frame_pieces[style]));
         }
     }
-    if (column1 == column2) {
-        for (int row = row1; row <= row2; ++row) {
-            console_goto(column1 + 1, row + 1);
+    if (line.left == line.right) {
+        for (int row = line.top; row <= line.bottom; ++row) {
+            console_goto(line.left + 1, row + 1);
             console_put_char(static_cast<char>(frame_pieces[2 + style]));
         }
     }

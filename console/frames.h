@@ -4,7 +4,8 @@
 #include <cstdint>
 #include <string>
 
-#include "console/services.h"
+#include "console/console.h"
+#include "console/screen.h"
 
 using LineStyle = uint8_t;
 constexpr LineStyle line_single = 0;
@@ -19,11 +20,34 @@ constexpr int frame_bottom_line = 3;
 std::string& build_frame_line(std::string& buffer, LineStyle outer, LineStyle inner, int kind,
                               int cell_columns, int cell_width);
 
-// R x C cells of H lines by W characters, top-left corner at (top, left);
-// the cells are painted blank in the frame's colours.
-bool draw_frame(LineStyle outer, LineStyle inner, int cell_rows, int cell_height, int cell_columns,
-                int cell_width, int top, int left, TextColour background, TextColour foreground);
+// A grid of cell_rows x cell_columns cells, each cell_height lines by
+// cell_width characters, with its top-left corner at (top, left).
+struct Frame {
+    LineStyle outer = line_single;
+    LineStyle inner = line_single;
+    int cell_rows = 1;
+    int cell_height = 1;
+    int cell_columns = 1;
+    int cell_width = 1;
+    int top = 0;
+    int left = 0;
+    TextColour background = colour_black;
+    TextColour foreground = colour_green;
+};
 
-// A horizontal line when the rows agree, a vertical one when the columns do.
-void draw_separator(LineStyle style, int row1, int column1, int row2, int column2, TextColour background,
-                    TextColour foreground);
+// The inside of a frame of one cell: where a menu's items or a panel's texts go.
+constexpr Rect frame_inside(const Frame& frame) {
+    return {frame.top + 1, frame.left + 1, frame.top + frame.cell_height, frame.left + frame.cell_width};
+}
+
+// The whole of a frame, its lines included.
+constexpr Rect frame_area(const Frame& frame) {
+    return {frame.top, frame.left, frame.top + frame.cell_rows * (frame.cell_height + 1),
+            frame.left + frame.cell_columns * (frame.cell_width + 1)};
+}
+
+// Draws the frame and paints its cells blank in the frame's colours.
+bool draw_frame(const Frame& frame);
+
+// A horizontal line when the rectangle is one row high, a vertical one when it is one column wide.
+void draw_separator(LineStyle style, Rect line, TextColour background, TextColour foreground);

@@ -1,6 +1,6 @@
 #include "console/keyboard.h"
 
-#include "console/services.h"
+#include "console/console.h"
 #include "platform/platform.h"
 
 KeyCode last_key = 0;

@@ -1,5 +1,6 @@
 #include "console/screen.h"
 
+#include <algorithm>
 #include <string>
 
 #include "console/text.h"
@@ -11,23 +12,18 @@ namespace {
 
 constexpr uint8_t text_mode_80x25 = 3;
 
-// The freed lines come out black on black, as the BIOS scroll leaves them.
-void shift_rect(int direction, int lines, int top, int left, int bottom, int right) {
-    int height = bottom - top + 1;
-    if (lines <= 0 || lines > height) lines = height;
-    auto copy_row = [&](int to, int from) {
-        for (int col = left; col <= right; ++col) video_cell(to, col) = video_cell(from, col);
-    };
-    auto blank_row = [&](int row) {
-        for (int col = left; col <= right; ++col) video_cell(row, col) = {' ', 0x00};
-    };
+void copy_row(Rect rect, int to, int from) {
+    for (int col = rect.left; col <= rect.right; ++col) video_cell(to, col) = video_cell(from, col);
+}
+
+// Moves the rows by lines and gives the rows left behind, for the caller to fill.
+Rect shift_rect(int direction, int lines, Rect rect) {
     if (direction == scroll_up) {
-        for (int row = top; row <= bottom - lines; ++row) copy_row(row, row + lines);
-        for (int row = bottom - lines + 1; row <= bottom; ++row) blank_row(row);
-    } else {
-        for (int row = bottom; row >= top + lines; --row) copy_row(row, row - lines);
-        for (int row = top; row < top + lines; ++row) blank_row(row);
+        for (int row = rect.top; row <= rect.bottom - lines; ++row) copy_row(rect, row, row + lines);
+        return {rect.bottom - lines + 1, rect.left, rect.bottom, rect.right};
     }
+    for (int row = rect.bottom; row >= rect.top + lines; --row) copy_row(rect, row, row - lines);
+    return {rect.top, rect.left, rect.top + lines - 1, rect.right};
 }
 
 }  // namespace
@@ -43,20 +39,26 @@ void screen_close() {
     console_normal_cursor();
 }
 
-void fill_rect(TextColour background, int top, int left, int bottom, int right) {
+Rect rect_on_screen(Rect rect) {
+    return {std::max(rect.top, 0), std::max(rect.left, 0), std::min(rect.bottom, screen_rows - 1),
+            std::min(rect.right, screen_cols - 1)};
+}
+
+void fill_rect(TextColour background, Rect rect) {
     console_set_background(background);
-    console_set_window(left + 1, top + 1, right + 1, bottom + 1);
+    rect = rect_on_screen(rect);
+    if (rect_is_empty(rect)) return;
+    console_set_window(rect.left + 1, rect.top + 1, rect.right + 1, rect.bottom + 1);
     console_clear_window();
     console_set_window(1, 1, screen_cols, screen_rows);
 }
 
-bool scroll_rect(int direction, int lines, int top, int left, int bottom, int right) {
-    shift_rect(direction, lines, top, left, bottom, right);
-    TextColour background = (console_attribute() & attr_background_mask) >> attr_background_shift;
-    if (direction == scroll_down)
-        fill_rect(background, top, left, top + lines - 1, right);
-    else
-        fill_rect(background, bottom - lines + 1, left, bottom, right);
+bool scroll_rect(int direction, int lines, Rect rect) {
+    rect = rect_on_screen(rect);
+    if (rect_is_empty(rect)) return true;
+    if (lines <= 0 || lines > rect_height(rect)) lines = rect_height(rect);
+    Rect freed = shift_rect(direction, lines, rect);
+    fill_rect((console_attribute() & attr_background_mask) >> attr_background_shift, freed);
     return true;
 }
 

@@ -3,7 +3,7 @@
 
 #include <string_view>
 
-#include "console/services.h"
+#include "console/console.h"
 
 constexpr int status_row_first = 22;
 constexpr int status_row_second = 23;

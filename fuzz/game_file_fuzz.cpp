@@ -14,9 +14,9 @@
 
 #include "console/keyboard.h"
 #include "game/board.h"
+#include "game/game.h"
 #include "game/game_file.h"
 #include "game/play.h"
-#include "game/record.h"
 #include "platform/scripted/scripted.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include "game/board.h"
 
 #include "game/board_view.h"
-#include "game/record.h"
+#include "game/game.h"
 
 namespace {
 
@@ -26,9 +26,8 @@ void place_move(const Move& move, uint8_t start) {
 uint8_t& board_cell(int16_t row, int16_t col) { return game.board[cell_index(row, col)]; }
 
 bool cell_is_playable(int16_t row, int16_t col) {
-    if (row < 0 || row > 6 || col < 0 || col > 6) return false;
-    bool top = row <= 1, bottom = row >= 5, left = col <= 1, right = col >= 5;
-    return !((top || bottom) && (left || right));
+    if (row < 0 || row >= board_size || col < 0 || col >= board_size) return false;
+    return (row >= arm_first && row <= arm_last) || (col >= arm_first && col <= arm_last);
 }
 
 void board_reset(Board& board) {

@@ -5,12 +5,24 @@
 #include <cstdint>
 
 constexpr int16_t board_size = 7;
+// The arms of the cross: the middle three rows and the middle three columns.
+constexpr int16_t arm_first = 2;
+constexpr int16_t arm_last = 4;
+constexpr int16_t arm_width = arm_last - arm_first + 1;
 
 // One byte per cell of the square, row by row from the top: 1 a peg, 0 empty.
 // The cells outside the cross are never written and so always read empty.
 using Board = std::array<uint8_t, board_size * board_size>;
 
-struct Move;
+// A removal (move zero) has the destination (0, 0), a cell outside the cross.
+struct Move {
+    int16_t from_row;
+    int16_t from_col;
+    int16_t to_row;
+    int16_t to_col;
+};
+
+inline bool move_is_removal(const Move& move) { return move.to_row == 0 && move.to_col == 0; }
 
 struct JumpDirection {
     int16_t row_delta;
@@ -40,6 +52,6 @@ bool jump_is_legal(const Board& board, int16_t from_row, int16_t from_col, int16
 bool can_capture_from(int16_t row, int16_t col);
 bool any_capture_left();
 
-// A destination of (0, 0) marks the removal of a single peg.
+// Both change the game's board and redraw the cells they change.
 void move_apply(const Move& move);
 void move_undo(const Move& move);

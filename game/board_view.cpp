@@ -10,6 +10,20 @@ namespace {
 
 constexpr uint8_t single_crossing = 197;
 
+// The cross as two grids of cells one line high and three characters wide,
+// each cell's frame around the cell's screen position.
+constexpr int cell_chars = 3;
+constexpr Frame vertical_arm = {.cell_rows = board_size,
+                                .cell_columns = arm_width,
+                                .cell_width = cell_chars,
+                                .top = board_screen_row(0) - 1,
+                                .left = board_screen_col(arm_first) - 2};
+constexpr Frame horizontal_arm = {.cell_rows = arm_width,
+                                  .cell_columns = board_size,
+                                  .cell_width = cell_chars,
+                                  .top = board_screen_row(arm_first) - 1,
+                                  .left = board_screen_col(0) - 2};
+
 // Indexed by a random number modulo 4.
 constexpr TextColour scramble_colours[4] = {colour_light_grey, colour_black, colour_green, colour_red};
 
@@ -25,19 +39,19 @@ void for_each_playable_cell(CellAction action) {
 }  // namespace
 
 void board_view_draw() {
-    const int top = board_origin_row, left = board_origin_col;
     console_set_background(colour_black);
     console_set_foreground(colour_green);
-    console_goto(left + 4 + 1, top + 1);
-    console_put_string("1   2   3   4   5   6   7");
+    put_text_at(board_origin_row, board_screen_col(0), "1   2   3   4   5   6   7");
     for (int16_t i = 0; i < board_size; ++i)
-        put_char_at(board_screen_row(i), left, static_cast<char>('A' + i));
-    draw_frame(line_single, line_single, 7, 1, 3, 3, top + 1, left + 10, colour_black, colour_green);
-    draw_frame(line_single, line_single, 3, 1, 7, 3, top + 5, left + 2, colour_black, colour_green);
+        put_char_at(board_screen_row(i), board_origin_col, static_cast<char>('A' + i));
+    draw_frame(vertical_arm);
+    draw_frame(horizontal_arm);
     // The second grid drew T-junctions where the first grid's lines run on through it.
-    for (int k = 0; k < 4; ++k) {
-        put_char_at(top + 5, left + 10 + 4 * k, static_cast<char>(single_crossing));
-        put_char_at(top + 11, left + 10 + 4 * k, static_cast<char>(single_crossing));
+    int bottom_row = horizontal_arm.top + 2 * horizontal_arm.cell_rows;
+    for (int k = 0; k <= vertical_arm.cell_columns; ++k) {
+        int col = vertical_arm.left + (vertical_arm.cell_width + 1) * k;
+        put_char_at(horizontal_arm.top, col, static_cast<char>(single_crossing));
+        put_char_at(bottom_row, col, static_cast<char>(single_crossing));
     }
 }
 
@@ -49,7 +63,7 @@ void cell_draw(int16_t row, int16_t col) {
 
 void cell_paint(int16_t row, int16_t col, TextColour colour) {
     int middle = board_screen_col(col);
-    fill_rect(colour, board_screen_row(row), middle - 1, board_screen_row(row), middle + 1);
+    fill_rect(colour, {board_screen_row(row), middle - 1, board_screen_row(row), middle + 1});
 }
 
 void cursor_draw(int16_t row, int16_t col) {

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "console/services.h"
+#include "console/console.h"
 
 // Every position of the board view is counted from here (0-based screen row and column).
 constexpr int16_t board_origin_row = 5;

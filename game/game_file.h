@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "game/record.h"
+#include "game/game.h"
 
 // Put in front of the name exactly as typed: a folder needs its final '/'.
 extern std::string game_directory;

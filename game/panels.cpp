@@ -6,6 +6,7 @@
 #include "console/cp437_text.h"
 #include "console/frames.h"
 #include "console/screen.h"
+#include "game/game.h"
 #include "game/record.h"
 
 namespace {
@@ -14,15 +15,10 @@ constexpr int16_t total_pegs = 33;
 // The list shows at most this many moves; older ones scroll off the top.
 constexpr int moves_list_lines = 12;
 
-void draw_panel_frame(PanelOrigin origin, int cell_height, int cell_width) {
-    draw_frame(line_single, line_single, 1, cell_height, 1, cell_width, origin.row, origin.col, colour_black,
-               colour_red);
-}
-
-void put_label(PanelOrigin origin, int row_offset, int col_offset, std::string_view text) {
+void put_label(const Frame& panel, int row_offset, int col_offset, std::string_view text) {
     console_set_background(colour_black);
     console_set_foreground(colour_green);
-    put_text_at(origin.row + row_offset, origin.col + col_offset, text);
+    put_text_at(panel.top + row_offset, panel.left + col_offset, text);
 }
 
 void put_count(int row, int col, int16_t value) {
@@ -36,69 +32,74 @@ void put_count(int row, int col, int16_t value) {
 }  // namespace
 
 void draw_clock_panel() {
-    draw_panel_frame(clock_panel_origin, 3, 18);
-    put_label(clock_panel_origin, 1, 7, "Tiempo");
+    draw_frame(clock_panel);
+    put_label(clock_panel, 1, 7, "Tiempo");
 }
 
 void show_clock() {
-    const PanelOrigin o = clock_panel_origin;
+    const Frame& panel = clock_panel;
     console_set_background(colour_black);
     console_set_foreground(colour_light_grey);
     set_cursor_visible(0);
     int minutes = game.elapsed_seconds / 60;
     int seconds = game.elapsed_seconds % 60;
     if (minutes >= 100) {
-        put_text_at(o.row + 3, o.col + 1, "Más de "_cp);
+        put_text_at(panel.top + 3, panel.left + 1, "Más de "_cp);
         put_unsigned(100, 3);
         console_put_string(" minutos");
         return;
     }
-    console_goto(o.col + 6 + 1, o.row + 3 + 1);
+    console_goto(panel.left + 6 + 1, panel.top + 3 + 1);
     put_signed(minutes, 2);
     console_put_string(" : ");
     put_signed(seconds, 2);
 }
 
 void draw_pieces_panel() {
-    const PanelOrigin o = pieces_panel_origin;
-    draw_panel_frame(o, 9, 18);
-    draw_separator(line_single, o.row + 7, o.col + 1, o.row + 7, o.col + 18, colour_black, colour_red);
-    put_label(o, 1, 7, "FICHAS");
-    put_label(o, 3, 3, "Retiradas:");
-    put_label(o, 5, 3, "Quedan:");
-    put_label(o, 9, 3, "Mejor hoy:");
+    const Frame& panel = pieces_panel;
+    draw_frame(panel);
+    Rect separator = frame_inside(panel);
+    separator.top = separator.bottom = panel.top + 7;
+    draw_separator(line_single, separator, panel.background, panel.foreground);
+    put_label(panel, 1, 7, "FICHAS");
+    put_label(panel, 3, 3, "Retiradas:");
+    put_label(panel, 5, 3, "Quedan:");
+    put_label(panel, 9, 3, "Mejor hoy:");
 }
 
 void show_piece_counts() {
-    const PanelOrigin o = pieces_panel_origin;
+    const Frame& panel = pieces_panel;
     console_set_background(colour_black);
     console_set_foreground(colour_light_grey);
-    put_count(o.row + 3, o.col + 15, game.pieces_removed);
-    put_count(o.row + 5, o.col + 15, static_cast<int16_t>(total_pegs - game.pieces_removed));
-    put_count(o.row + 9, o.col + 15, game.best_today);
+    put_count(panel.top + 3, panel.left + 15, game.pieces_removed);
+    put_count(panel.top + 5, panel.left + 15, static_cast<int16_t>(total_pegs - game.pieces_removed));
+    put_count(panel.top + 9, panel.left + 15, game.best_today);
 }
 
 void draw_moves_panel() {
-    draw_panel_frame(moves_panel_origin, 14, 15);
-    put_label(moves_panel_origin, 1, 3, "Movimientos");
+    draw_frame(moves_panel);
+    put_label(moves_panel, 1, 3, "Movimientos");
 }
 
 void show_moves_list() {
-    const PanelOrigin o = moves_panel_origin;
+    const Frame& panel = moves_panel;
     console_set_foreground(colour_light_grey);
-    fill_rect(colour_black, o.row + 2, o.col + 1, o.row + 14, o.col + 15);
+    Rect list_area = frame_inside(panel);
+    ++list_area.top;  // below the label
+    fill_rect(colour_black, list_area);
     int16_t current = game.record.current;
     if (current == -1) {
-        put_text_at(o.row + 3, o.col + 3, "Ninguno");
+        put_text_at(panel.top + 3, panel.left + 3, "Ninguno");
         return;
     }
     int16_t first = static_cast<int16_t>(std::max(0, current - (moves_list_lines - 1)));
-    for (int16_t index = first; index <= current; ++index) show_move_line(index, o.row + 3 + index - first);
+    for (int16_t index = first; index <= current; ++index)
+        show_move_line(index, panel.top + 3 + index - first);
 }
 
 void show_move_line(int16_t index, int row) {
     const Move& move = game.record.moves[index];
-    console_goto(moves_panel_origin.col + 3 + 1, row + 1);
+    console_goto(moves_panel.left + 3 + 1, row + 1);
     if (index == 0)
         put_signed(0, 2);
     else

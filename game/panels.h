@@ -3,15 +3,17 @@
 
 #include <cstdint>
 
-// The top-left frame corner of a panel, 0-based screen row and column.
-struct PanelOrigin {
-    int16_t row;
-    int16_t col;
-};
+#include "console/frames.h"
 
-constexpr PanelOrigin clock_panel_origin = {5, 58};
-constexpr PanelOrigin pieces_panel_origin = {10, 58};
-constexpr PanelOrigin moves_panel_origin = {5, 2};
+// Every position inside a panel is counted from its frame's top-left corner.
+constexpr Frame clock_panel = {
+    .cell_height = 3, .cell_width = 18, .top = 5, .left = 58, .foreground = colour_red};
+constexpr Frame pieces_panel = {
+    .cell_height = 9, .cell_width = 18, .top = 10, .left = 58, .foreground = colour_red};
+constexpr Frame moves_panel = {
+    .cell_height = 14, .cell_width = 15, .top = 5, .left = 2, .foreground = colour_red};
+
+// The draw_ operations draw a panel's frame and labels; the show_ ones write its values.
 
 void draw_clock_panel();
 void show_clock();

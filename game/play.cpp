@@ -7,6 +7,7 @@
 #include "console/status.h"
 #include "game/board.h"
 #include "game/board_view.h"
+#include "game/game.h"
 #include "game/panels.h"
 #include "game/record.h"
 #include "platform/platform.h"
@@ -69,7 +70,7 @@ void game_reset() {
 }
 
 void game_screen_draw() {
-    fill_rect(colour_black, work_area_top, 0, work_area_bottom, screen_cols - 1);
+    fill_rect(colour_black, work_area);
     draw_moves_panel();
     show_moves_list();
     draw_clock_panel();

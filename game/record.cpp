@@ -1,8 +1,7 @@
 #include "game/record.h"
 
+#include "game/game.h"
 #include "game/panels.h"
-
-Game game;
 
 void record_clear() {
     game.record = GameRecord{};

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 // Seconds between two moves of the automatic replay, 1 to 10.
+constexpr int16_t replay_lapse_at_start = 2;
 extern int16_t replay_lapse;
 
 // The record must hold at least one move. Leaving keeps the position shown.

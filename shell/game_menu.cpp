@@ -2,6 +2,7 @@
 #include "console/frames.h"
 #include "console/status.h"
 #include "console/widgets/vertical_menu.h"
+#include "game/game.h"
 #include "game/play.h"
 #include "game/record.h"
 #include "game/replay.h"
@@ -14,6 +15,8 @@ enum GameItem { item_continue = 1, item_new, item_replay, item_clear_best };
 const char* const game_menu_items[] = {">Seguir"_cp, ">Empezar"_cp, ">Repetir"_cp, ">Borrar mejor"_cp,
                                        nullptr};
 
+constexpr Frame game_menu_frame = {.cell_height = 4, .cell_width = 14, .top = 4, .left = 34};
+
 void clear_best_today() {
     if (!ask_yes_no("¿Quieres poner a cero el contador de la mejor puntuación de hoy?"_cp)) return;
     game.best_today = 0;
@@ -23,10 +26,10 @@ void clear_best_today() {
 }  // namespace
 
 void game_menu() {
-    draw_frame(line_single, line_single, 1, 4, 1, 14, 4, 34, colour_black, colour_green);
+    draw_frame(game_menu_frame);
     int32_t highlighted = item_continue;
     for (;;) {
-        highlighted = vertical_menu(5, 35, 8, 48, game_menu_items, highlighted);
+        highlighted = vertical_menu(frame_inside(game_menu_frame), game_menu_items, highlighted);
         switch (highlighted) {
             case 0:
                 return;

@@ -5,7 +5,7 @@
 #include "console/screen.h"
 #include "console/status.h"
 #include "console/widgets/menu_bar.h"
-#include "game/file_menu.h"
+#include "game/game.h"
 #include "game/play.h"
 #include "game/record.h"
 #include "shell/submenus.h"
@@ -17,12 +17,15 @@ enum MainItem { item_quit = 1, item_help, item_game, item_file, item_options };
 const char* const main_menu_items[] = {">Salida"_cp,  ">Explica"_cp,  ">Juego"_cp,
                                        ">Fichero"_cp, ">Opciones"_cp, nullptr};
 
+// Under the title line, across the whole screen.
+constexpr Frame menu_bar_frame = {.cell_width = screen_cols - 2, .top = 1, .left = 0};
+
 void draw_fixed_elements() {
     show_title_line("Brincaldo", "1.1", "Equipo Brincaldo", "Marzo 1998");
-    draw_frame(line_single, line_single, 1, 1, 1, 78, 1, 0, colour_black, colour_green);
+    draw_frame(menu_bar_frame);
 }
 
-void clear_work_area() { fill_rect(colour_black, work_area_top, 0, work_area_bottom, 79); }
+void clear_work_area() { fill_rect(colour_black, work_area); }
 
 }  // namespace
 
@@ -34,7 +37,7 @@ int program_main() {
     int32_t highlighted_item = item_game;
     bool running = true;
     while (running) {
-        highlighted_item = menu_bar(2, 1, 78, main_menu_items, highlighted_item);
+        highlighted_item = menu_bar(frame_inside(menu_bar_frame), main_menu_items, highlighted_item);
         switch (highlighted_item) {
             case item_help:
                 help_menu();

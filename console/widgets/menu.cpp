@@ -18,7 +18,7 @@ void draw_item_in(const Menu& menu, int32_t item, int row, int column, std::stri
                   TextColour background, TextColour foreground, TextColour hotkey_colour) {
     bool enabled = menu_item_enabled(menu, item);
     console_set_background(background);
-    console_set_foreground(enabled ? foreground : menu.disabled_colour);
+    console_set_foreground(enabled ? foreground : menu.colours.disabled_colour);
     console_goto(column + 1, row + 1);
     put_text_n(text, menu.width);
     if (menu.source != menu_source_array || !enabled) return;
@@ -36,33 +36,19 @@ int32_t count_items(const char* const* texts) {
 
 Menu menu_new() {
     Menu menu;
-    menu_set_colours(menu, colour_black, colour_light_grey, colour_light_grey, colour_black, colour_green,
-                     colour_green, colour_red, colour_red);
+    menu_set_colours(menu, menu_default_colours);
     return menu;
 }
 
-void menu_set_colours(Menu& menu, TextColour normal_background, TextColour normal_foreground,
-                      TextColour selected_background, TextColour selected_foreground,
-                      TextColour hotkey_colour, TextColour selected_hotkey_colour, TextColour disabled_colour,
-                      TextColour mark_colour) {
-    menu.normal_background = normal_background;
-    menu.normal_foreground = normal_foreground;
-    menu.selected_background = selected_background;
-    menu.selected_foreground = selected_foreground;
-    menu.hotkey_colour = hotkey_colour;
-    menu.selected_hotkey_colour = selected_hotkey_colour;
-    menu.disabled_colour = disabled_colour;
-    menu.mark_colour = mark_colour;
-}
+void menu_set_colours(Menu& menu, const MenuColours& colours) { menu.colours = colours; }
 
-Menu menu_create(uint8_t kind, uint8_t top, uint8_t left, uint8_t bottom, uint8_t right, int32_t item_count,
-                 uint8_t source, MenuItems items) {
+Menu menu_create(uint8_t kind, Rect window, int32_t item_count, uint8_t source, MenuItems items) {
     Menu menu = menu_new();
     menu.kind = kind;
-    menu.top = top;
-    menu.left = left;
-    menu.width = static_cast<uint8_t>(right - left + 1);
-    menu.height = static_cast<uint8_t>(bottom - top + 1);
+    menu.top = static_cast<uint8_t>(window.top);
+    menu.left = static_cast<uint8_t>(window.left);
+    menu.width = static_cast<uint8_t>(rect_width(window));
+    menu.height = static_cast<uint8_t>(rect_height(window));
     menu.item_count = item_count;
     menu.source = source;
     if (source == menu_source_list) menu.first_node = items.first_node;
@@ -80,6 +66,10 @@ Menu menu_create(uint8_t kind, uint8_t top, uint8_t left, uint8_t bottom, uint8_
         menu_layout_bar(menu);
     }
     return menu;
+}
+
+Rect menu_window(const Menu& menu) {
+    return {menu.top, menu.left, menu.top + menu.height - 1, menu.left + menu.width - 1};
 }
 
 std::string make_item_label(std::string_view text) {
@@ -131,13 +121,13 @@ int32_t menu_initial_item(const Menu& menu, int32_t initial) {
 }
 
 void menu_draw_item(const Menu& menu, int32_t item, int row, int column, std::string_view text) {
-    draw_item_in(menu, item, row, column, text, menu.normal_background, menu.normal_foreground,
-                 menu.hotkey_colour);
+    draw_item_in(menu, item, row, column, text, menu.colours.normal_background,
+                 menu.colours.normal_foreground, menu.colours.hotkey_colour);
 }
 
 void menu_draw_item_selected(const Menu& menu, int32_t item, int row, int column, std::string_view text) {
-    draw_item_in(menu, item, row, column, text, menu.selected_background, menu.selected_foreground,
-                 menu.selected_hotkey_colour);
+    draw_item_in(menu, item, row, column, text, menu.colours.selected_background,
+                 menu.colours.selected_foreground, menu.colours.selected_hotkey_colour);
 }
 
 void draw_hotkey_letter(int row, int column, char letter, TextColour colour) {

@@ -8,8 +8,9 @@
 #include <string_view>
 #include <vector>
 
+#include "console/console.h"
 #include "console/keyboard.h"
-#include "console/services.h"
+#include "console/screen.h"
 
 constexpr uint8_t menu_kind_bar = 0;
 constexpr uint8_t menu_kind_vertical = 1;
@@ -36,13 +37,7 @@ struct MenuItems {
     MenuItemCallback callback = nullptr;
 };
 
-// Built by menu_new or menu_create, which give it the default colours.
-struct Menu {
-    uint8_t kind = 0;
-    uint8_t top = 0;
-    uint8_t left = 0;
-    uint8_t width = 0;
-    uint8_t height = 0;
+struct MenuColours {
     TextColour normal_background = 0;
     TextColour normal_foreground = 0;
     TextColour selected_background = 0;
@@ -51,6 +46,29 @@ struct Menu {
     TextColour selected_hotkey_colour = 0;
     TextColour disabled_colour = 0;
     TextColour mark_colour = 0;
+};
+
+// Grey items on black, the selected one black on grey; green hotkeys, red
+// disabled items and scroll marks.
+constexpr MenuColours menu_default_colours = {
+    .normal_background = colour_black,
+    .normal_foreground = colour_light_grey,
+    .selected_background = colour_light_grey,
+    .selected_foreground = colour_black,
+    .hotkey_colour = colour_green,
+    .selected_hotkey_colour = colour_green,
+    .disabled_colour = colour_red,
+    .mark_colour = colour_red,
+};
+
+// Built by menu_new or menu_create, which give it the default colours.
+struct Menu {
+    uint8_t kind = 0;
+    uint8_t top = 0;
+    uint8_t left = 0;
+    uint8_t width = 0;
+    uint8_t height = 0;
+    MenuColours colours;
     uint8_t source = 0;
     std::vector<std::string> labels;           // source 0
     const MenuNode* first_node = nullptr;      // source 1
@@ -71,13 +89,13 @@ constexpr int menu_key_of_set = 2;
 int32_t count_items(const char* const* texts);
 
 Menu menu_new();
-void menu_set_colours(Menu& menu, TextColour normal_background, TextColour normal_foreground,
-                      TextColour selected_background, TextColour selected_foreground,
-                      TextColour hotkey_colour, TextColour selected_hotkey_colour, TextColour disabled_colour,
-                      TextColour mark_colour);
+void menu_set_colours(Menu& menu, const MenuColours& colours);
 
-Menu menu_create(uint8_t kind, uint8_t top, uint8_t left, uint8_t bottom, uint8_t right, int32_t item_count,
-                 uint8_t source, MenuItems items);
+// The menu's items go inside the window, which must lie on the screen.
+Menu menu_create(uint8_t kind, Rect window, int32_t item_count, uint8_t source, MenuItems items);
+
+// The rows and columns the menu's items take.
+Rect menu_window(const Menu& menu);
 
 // A blank, the text without its ">" marks, a blank.
 std::string make_item_label(std::string_view text);
@@ -109,8 +127,8 @@ int32_t menu_find_hotkey(const Menu& menu, KeyCode key);
 bool menu_item_choosable(const Menu& menu, int32_t item);
 
 // The key loop every menu shares: ENTER takes the selected item when it can be
-// chosen, ESC gives 0, and every other key of the set goes to on_key, which
-// moves the selection and returns true when that key chose the item.
+// chosen, ESC gives 0, and every other key of the set goes to on_key(selected,
+// key), which moves the selection and returns true when that key chose the item.
 template <typename OnKey>
 int32_t menu_key_loop(const Menu& menu, KeySet keys, int32_t selected, OnKey on_key) {
     for (;;) {
@@ -118,7 +136,7 @@ int32_t menu_key_loop(const Menu& menu, KeySet keys, int32_t selected, OnKey on_
         if (result == menu_key_cancel) return 0;
         if (result == menu_key_accept) {
             if (menu_item_choosable(menu, selected)) return selected;
-        } else if (on_key(selected)) {
+        } else if (on_key(selected, last_key)) {
             return selected;
         }
     }

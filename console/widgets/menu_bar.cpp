@@ -19,15 +19,13 @@ void draw_bar_item(const Menu& menu, int32_t item, bool selected) {
 
 }  // namespace
 
-int32_t menu_bar(uint8_t row, uint8_t left, uint8_t right, const char* const* items, int32_t initial) {
-    Menu menu = menu_create(menu_kind_bar, row, left, row, right, count_items(items), menu_source_array,
-                            {.texts = items});
+int32_t menu_bar(Rect bar, const char* const* items, int32_t initial) {
+    Menu menu = menu_create(menu_kind_bar, bar, count_items(items), menu_source_array, {.texts = items});
     return menu_bar_run(menu, initial, "Elige una de las opciones"_cp);
 }
 
 void menu_bar_draw(const Menu& menu, int32_t selected, bool highlight) {
-    fill_rect(menu.normal_background, menu.top, menu.left, menu.top + menu.height - 1,
-              menu.left + menu.width - 1);
+    fill_rect(menu.colours.normal_background, menu_window(menu));
     for (int32_t item = 1; item <= menu.item_count; ++item)
         draw_bar_item(menu, item, highlight && item == selected);
 }
@@ -39,18 +37,18 @@ int32_t menu_bar_run(const Menu& menu, int32_t initial, std::string_view hint) {
     int32_t selected = menu_initial_item(menu, initial);
     menu_bar_draw(menu, selected, true);
     set_cursor_visible(0);
-    selected = menu_key_loop(menu, keys.data(), selected, [&](int32_t& selected) {
+    selected = menu_key_loop(menu, keys.data(), selected, [&](int32_t& item, KeyCode key) {
         bool chosen = false;
-        draw_bar_item(menu, selected, false);
-        if (last_key == key_left) {
-            selected = selected == 1 ? menu.item_count : selected - 1;
-        } else if (last_key == key_right) {
-            selected = selected == menu.item_count ? 1 : selected + 1;
-        } else if (int32_t found = menu_find_hotkey(menu, last_key); found != 0) {
-            selected = found;
-            chosen = menu_item_choosable(menu, selected);
+        draw_bar_item(menu, item, false);
+        if (key == key_left) {
+            item = item == 1 ? menu.item_count : item - 1;
+        } else if (key == key_right) {
+            item = item == menu.item_count ? 1 : item + 1;
+        } else if (int32_t found = menu_find_hotkey(menu, key); found != 0) {
+            item = found;
+            chosen = menu_item_choosable(menu, item);
         }
-        draw_bar_item(menu, selected, true);
+        draw_bar_item(menu, item, true);
         return chosen;
     });
     clear_status_lines(colour_black);

@@ -8,7 +8,8 @@
 #include "console/widgets/menu.h"
 
 // The chosen item from 1, or 0 after ESC.
-int32_t menu_bar(uint8_t row, uint8_t left, uint8_t right, const char* const* items, int32_t initial);
+// The bar is one row of the screen.
+int32_t menu_bar(Rect bar, const char* const* items, int32_t initial);
 
 void menu_bar_draw(const Menu& menu, int32_t selected, bool highlight);
 int32_t menu_bar_run(const Menu& menu, int32_t initial, std::string_view hint);

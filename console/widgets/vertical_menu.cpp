@@ -12,8 +12,15 @@ namespace {
 constexpr KeyCode column_keys[] = {key_up, key_down, 0};
 constexpr KeyCode list_keys[] = {key_up, key_down, key_page_up, key_page_down, 0};
 
-int bottom_row(const Menu& menu) { return menu.top + menu.height - 1; }
-int right_column(const Menu& menu) { return menu.left + menu.width - 1; }
+int bottom_row(const Menu& menu) { return menu_window(menu).bottom; }
+
+// The window's rows from first to last.
+Rect window_rows(const Menu& menu, int first, int last) {
+    Rect rows = menu_window(menu);
+    rows.top = first;
+    rows.bottom = last;
+    return rows;
+}
 
 void draw_item(const Menu& menu, int32_t item, int row, bool selected) {
     std::string text;
@@ -25,15 +32,15 @@ void draw_item(const Menu& menu, int32_t item, int row, bool selected) {
 }
 
 void clear_window_row(const Menu& menu, int row) {
-    fill_rect(menu.normal_background, row, menu.left, row, right_column(menu));
+    fill_rect(menu.colours.normal_background, window_rows(menu, row, row));
 }
 
 // The first and last rows stay put: they hold the marks or the ends of the list.
 void scroll_back(const Menu& menu, MenuListWindow& window) {
     --window.first;
     --window.last;
-    console_set_background(menu.normal_background);
-    scroll_rect(scroll_down, 1, menu.top + 1, menu.left, bottom_row(menu) - 1, right_column(menu));
+    console_set_background(menu.colours.normal_background);
+    scroll_rect(scroll_down, 1, window_rows(menu, menu.top + 1, bottom_row(menu) - 1));
     if (window.last == menu.item_count - 1) menu_draw_marks(menu, bottom_row(menu), mark_down);
     draw_item(menu, window.first + 1, menu.top + 1, false);
     if (window.first == 1) {
@@ -45,8 +52,8 @@ void scroll_back(const Menu& menu, MenuListWindow& window) {
 void scroll_forward(const Menu& menu, MenuListWindow& window) {
     ++window.first;
     ++window.last;
-    console_set_background(menu.normal_background);
-    scroll_rect(scroll_up, 1, menu.top + 1, menu.left, bottom_row(menu) - 1, right_column(menu));
+    console_set_background(menu.colours.normal_background);
+    scroll_rect(scroll_up, 1, window_rows(menu, menu.top + 1, bottom_row(menu) - 1));
     if (window.first == 2) menu_draw_marks(menu, menu.top, mark_up);
     draw_item(menu, window.last - 1, bottom_row(menu) - 1, false);
     if (window.last == menu.item_count) {
@@ -55,9 +62,9 @@ void scroll_forward(const Menu& menu, MenuListWindow& window) {
     }
 }
 
-// Moves the selection of a scrolling list by the key in last_key; true when a
-// hotkey chose an item that can be chosen.
-bool list_move(const Menu& menu, int32_t& selected, MenuListWindow& window) {
+// Moves the selection of a scrolling list by the key; true when a hotkey chose
+// an item that can be chosen.
+bool list_move(const Menu& menu, KeyCode key, int32_t& selected, MenuListWindow& window) {
     const int32_t h = menu.height;
     // Below 3 rows the mark rows leave nothing between them to scroll or page
     // over: such a window moves by whole redraws, one item per page.
@@ -69,28 +76,28 @@ bool list_move(const Menu& menu, int32_t& selected, MenuListWindow& window) {
     };
     bool at_first = selected == 1;
     bool at_last = selected == menu.item_count;
-    if ((at_first && (last_key == key_up || last_key == key_page_up)) ||
-        (at_last && (last_key == key_down || last_key == key_page_down))) {
+    if ((at_first && (key == key_up || key == key_page_up)) ||
+        (at_last && (key == key_down || key == key_page_down))) {
         refusal_beep();
-    } else if (last_key == key_up) {
+    } else if (key == key_up) {
         --selected;
         if (!scrolls)
             redraw();
         else if (window.first > 1 && window.last - selected > h / 2)
             scroll_back(menu, window);
-    } else if (last_key == key_down) {
+    } else if (key == key_down) {
         ++selected;
         if (!scrolls)
             redraw();
         else if (window.last < menu.item_count && selected - window.first > h / 2)
             scroll_forward(menu, window);
-    } else if (last_key == key_page_up) {
+    } else if (key == key_page_up) {
         selected = std::max(selected - page, 1);
         redraw();
-    } else if (last_key == key_page_down) {
+    } else if (key == key_page_down) {
         selected = std::min(selected + page, menu.item_count);
         redraw();
-    } else if (int32_t found = menu_find_hotkey(menu, last_key); found != 0) {
+    } else if (int32_t found = menu_find_hotkey(menu, key); found != 0) {
         selected = found;
         redraw();
         return menu_item_choosable(menu, selected);
@@ -100,16 +107,15 @@ bool list_move(const Menu& menu, int32_t& selected, MenuListWindow& window) {
 
 }  // namespace
 
-int32_t vertical_menu(uint8_t top, uint8_t left, uint8_t bottom, uint8_t right, const char* const* items,
-                      int32_t initial) {
-    Menu menu = menu_create(menu_kind_vertical, top, left, bottom, right, count_items(items),
-                            menu_source_array, {.texts = items});
+int32_t vertical_menu(Rect window, const char* const* items, int32_t initial) {
+    Menu menu =
+        menu_create(menu_kind_vertical, window, count_items(items), menu_source_array, {.texts = items});
     if (menu.item_count > menu.height) return menu_list_run(menu, initial, "Elige una de las opciones"_cp);
     return menu_column_run(menu, initial, "Elige una de las opciones"_cp);
 }
 
 void menu_column_draw(const Menu& menu, int32_t selected, bool highlight) {
-    fill_rect(menu.normal_background, menu.top, menu.left, bottom_row(menu), right_column(menu));
+    fill_rect(menu.colours.normal_background, menu_window(menu));
     for (int32_t item = 1; item <= menu.item_count; ++item)
         draw_item(menu, item, menu.top + item - 1, highlight && item == selected);
 }
@@ -123,19 +129,19 @@ int32_t menu_column_run(const Menu& menu, int32_t initial, std::string_view hint
     set_cursor_visible(0);
     std::string text;
     menu_item_text(menu, selected, text);
-    selected = menu_key_loop(menu, keys.data(), selected, [&](int32_t& selected) {
+    selected = menu_key_loop(menu, keys.data(), selected, [&](int32_t& item, KeyCode key) {
         bool chosen = false;
-        menu_draw_item(menu, selected, menu.top + selected - 1, menu.left, text);
-        if (last_key == key_up) {
-            selected = selected == 1 ? menu.item_count : selected - 1;
-        } else if (last_key == key_down) {
-            selected = selected == menu.item_count ? 1 : selected + 1;
-        } else if (int32_t found = menu_find_hotkey(menu, last_key); found != 0) {
-            selected = found;
-            chosen = menu_item_choosable(menu, selected);
+        menu_draw_item(menu, item, menu.top + item - 1, menu.left, text);
+        if (key == key_up) {
+            item = item == 1 ? menu.item_count : item - 1;
+        } else if (key == key_down) {
+            item = item == menu.item_count ? 1 : item + 1;
+        } else if (int32_t found = menu_find_hotkey(menu, key); found != 0) {
+            item = found;
+            chosen = menu_item_choosable(menu, item);
         }
-        menu_item_text(menu, selected, text);
-        menu_draw_item_selected(menu, selected, menu.top + selected - 1, menu.left, text);
+        menu_item_text(menu, item, text);
+        menu_draw_item_selected(menu, item, menu.top + item - 1, menu.left, text);
         return chosen;
     });
     clear_status_lines(colour_black);
@@ -158,7 +164,7 @@ MenuListWindow menu_list_window(const Menu& menu, int32_t selected) {
 }
 
 void menu_list_draw(const Menu& menu, int32_t selected, bool highlight) {
-    fill_rect(menu.normal_background, menu.top, menu.left, bottom_row(menu), right_column(menu));
+    fill_rect(menu.colours.normal_background, menu_window(menu));
     MenuListWindow window = menu_list_window(menu, selected);
     for (int32_t item = window.first; item <= window.last; ++item) {
         int row = menu.top + item - window.first;
@@ -172,8 +178,8 @@ void menu_list_draw(const Menu& menu, int32_t selected, bool highlight) {
 }
 
 void menu_draw_marks(const Menu& menu, int row, char mark) {
-    console_set_background(menu.normal_background);
-    console_set_foreground(menu.mark_colour);
+    console_set_background(menu.colours.normal_background);
+    console_set_foreground(menu.colours.mark_colour);
     console_goto(menu.left + 1, row + 1);
     console_put_string(std::string(menu.width, mark));
 }
@@ -188,11 +194,11 @@ int32_t menu_list_run(const Menu& menu, int32_t initial, std::string_view hint) 
     set_cursor_visible(0);
     std::string text;
     menu_item_text(menu, selected, text);
-    selected = menu_key_loop(menu, keys.data(), selected, [&](int32_t& selected) {
-        menu_draw_item(menu, selected, menu.top + selected - window.first, menu.left, text);
-        bool chosen = list_move(menu, selected, window);
-        menu_item_text(menu, selected, text);
-        menu_draw_item_selected(menu, selected, menu.top + selected - window.first, menu.left, text);
+    selected = menu_key_loop(menu, keys.data(), selected, [&](int32_t& item, KeyCode key) {
+        menu_draw_item(menu, item, menu.top + item - window.first, menu.left, text);
+        bool chosen = list_move(menu, key, item, window);
+        menu_item_text(menu, item, text);
+        menu_draw_item_selected(menu, item, menu.top + item - window.first, menu.left, text);
         return chosen;
     });
     clear_status_lines(colour_black);

@@ -9,8 +9,7 @@
 #include "console/widgets/menu.h"
 
 // The chosen item from 1, or 0 after ESC.
-int32_t vertical_menu(uint8_t top, uint8_t left, uint8_t bottom, uint8_t right, const char* const* items,
-                      int32_t initial);
+int32_t vertical_menu(Rect window, const char* const* items, int32_t initial);
 
 void menu_column_draw(const Menu& menu, int32_t selected, bool highlight);
 int32_t menu_column_run(const Menu& menu, int32_t initial, std::string_view hint);

@@ -15,7 +15,16 @@ std::vector<std::string> rows(int top, int left, int count, int width) {
 }  // namespace
 
 TEST_F(Frames, MenuBarFrameCoversThreeFullRows) {
-    EXPECT_TRUE(draw_frame(line_single, line_single, 1, 1, 1, 78, 1, 0, colour_black, colour_green));
+    EXPECT_TRUE(draw_frame({.outer = line_single,
+                            .inner = line_single,
+                            .cell_rows = 1,
+                            .cell_height = 1,
+                            .cell_columns = 1,
+                            .cell_width = 78,
+                            .top = 1,
+                            .left = 0,
+                            .background = colour_black,
+                            .foreground = colour_green}));
     std::string horizontal;
     for (int i = 0; i < 78; ++i) horizontal += "─";
     EXPECT_EQ(scripted::row_text(1), "┌" + horizontal + "┐");
@@ -37,7 +46,16 @@ TEST_F(Frames, GridsJoinOuterAndInnerStyles) {
         {line_double, line_double, {"╔═══╦═══╗", "║   ║   ║", "╠═══╬═══╣", "║   ║   ║", "╚═══╩═══╝"}},
     };
     for (const Case& c : cases) {
-        draw_frame(c.outer, c.inner, 2, 1, 2, 3, 5, 10, colour_black, colour_green);
+        draw_frame({.outer = c.outer,
+                    .inner = c.inner,
+                    .cell_rows = 2,
+                    .cell_height = 1,
+                    .cell_columns = 2,
+                    .cell_width = 3,
+                    .top = 5,
+                    .left = 10,
+                    .background = colour_black,
+                    .foreground = colour_green});
         EXPECT_EQ(rows(5, 10, 5, 9), c.lines) << int(c.outer) << int(c.inner);
     }
 }
@@ -47,7 +65,16 @@ TEST_F(Frames, TallCellsRepeatTheirLinesAndBlankTheInside) {
         console_goto(12, row + 1);
         console_put_string("xxxx");
     }
-    draw_frame(line_single, line_single, 1, 3, 1, 4, 5, 10, colour_black, colour_red);
+    draw_frame({.outer = line_single,
+                .inner = line_single,
+                .cell_rows = 1,
+                .cell_height = 3,
+                .cell_columns = 1,
+                .cell_width = 4,
+                .top = 5,
+                .left = 10,
+                .background = colour_black,
+                .foreground = colour_red});
     EXPECT_EQ(rows(5, 10, 5, 6),
               (std::vector<std::string>{"┌────┐", "│    │", "│    │", "│    │", "└────┘"}));
     EXPECT_EQ(scripted::cell_attr(7, 12), 0x04);
@@ -60,25 +87,34 @@ TEST_F(Frames, BuildFrameLineHasCTimesWPlusOnePlusOneCharacters) {
 }
 
 TEST_F(Frames, SeparatorsLeaveTheFrameBordersAlone) {
-    draw_frame(line_single, line_single, 1, 9, 1, 18, 5, 10, colour_black, colour_red);
-    draw_separator(line_single, 7, 11, 7, 28, colour_black, colour_green);
+    draw_frame({.outer = line_single,
+                .inner = line_single,
+                .cell_rows = 1,
+                .cell_height = 9,
+                .cell_columns = 1,
+                .cell_width = 18,
+                .top = 5,
+                .left = 10,
+                .background = colour_black,
+                .foreground = colour_red});
+    draw_separator(line_single, {7, 11, 7, 28}, colour_black, colour_green);
     std::string line;
     for (int i = 0; i < 18; ++i) line += "─";
     EXPECT_EQ(row_from(7, 10, 20), "│" + line + "│");
     EXPECT_EQ(scripted::cell_attr(7, 10), 0x04);
     EXPECT_EQ(scripted::cell_attr(7, 11), 0x02);
 
-    draw_separator(line_double, 2, 70, 4, 70, colour_green, colour_black);
+    draw_separator(line_double, {2, 70, 4, 70}, colour_green, colour_black);
     EXPECT_EQ(row_from(2, 70, 1) + row_from(3, 70, 1) + row_from(4, 70, 1), "║║║");
     EXPECT_EQ(scripted::cell_attr(3, 70), 0x20);
 }
 
 TEST_F(Frames, SeparatorOfOneCellIsTheVerticalPiece) {
-    draw_separator(line_single, 3, 3, 3, 3, colour_black, colour_green);
+    draw_separator(line_single, {3, 3, 3, 3}, colour_black, colour_green);
     EXPECT_EQ(row_from(3, 2, 3), " │ ");
 }
 
 TEST_F(Frames, SeparatorWithNeitherRowsNorColumnsAgreeingDrawsNothing) {
-    draw_separator(line_single, 3, 3, 5, 8, colour_black, colour_green);
+    draw_separator(line_single, {3, 3, 5, 8}, colour_black, colour_green);
     for (int row = 3; row <= 5; ++row) EXPECT_EQ(row_from(row, 0, 10), std::string(10, ' '));
 }

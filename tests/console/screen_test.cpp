@@ -39,7 +39,7 @@ TEST_F(ScreenLayer, CursorShapeHidesWithBitFive) {
 TEST_F(ScreenLayer, FillRectPaintsOnlyTheRectangleAndKeepsTheForeground) {
     screen_open();
     console_set_foreground(colour_red);
-    fill_rect(colour_green, 22, 0, 23, 79);
+    fill_rect(colour_green, {22, 0, 23, 79});
     for (int col : {0, 40, 79}) {
         EXPECT_EQ(scripted::cell_attr(22, col), 0x24);
         EXPECT_EQ(scripted::cell_attr(23, col), 0x24);
@@ -55,7 +55,7 @@ TEST_F(ScreenLayer, FillRectPaintsOnlyTheRectangleAndKeepsTheForeground) {
 TEST_F(ScreenLayer, ScrollDownMovesRowsAndPaintsTheFreedRowInTheCurrentBackground) {
     letter_rows(5, 12);
     console_set_background(colour_red);
-    EXPECT_TRUE(scroll_rect(scroll_down, 1, 5, 10, 12, 30));
+    EXPECT_TRUE(scroll_rect(scroll_down, 1, {5, 10, 12, 30}));
     EXPECT_EQ(row_from(5, 10, 21), std::string(21, ' '));
     EXPECT_EQ(scripted::cell_attr(5, 10) >> 4, colour_red);
     EXPECT_EQ(scripted::cell_attr(5, 30) >> 4, colour_red);
@@ -68,11 +68,61 @@ TEST_F(ScreenLayer, ScrollDownMovesRowsAndPaintsTheFreedRowInTheCurrentBackgroun
 TEST_F(ScreenLayer, ScrollUpMovesRowsAndPaintsTheLastRow) {
     letter_rows(5, 12);
     console_set_background(colour_green);
-    scroll_rect(scroll_up, 1, 5, 10, 12, 30);
+    scroll_rect(scroll_up, 1, {5, 10, 12, 30});
     for (int row = 5; row <= 11; ++row)
         EXPECT_EQ(row_from(row, 10, 21), std::string(21, char('a' + row - 4)));
     EXPECT_EQ(row_from(12, 10, 21), std::string(21, ' '));
     EXPECT_EQ(scripted::cell_attr(12, 20) >> 4, colour_green);
+}
+
+// A screen full of 'x' in light grey on black, to see which cells an operation touched.
+void fill_with_x() {
+    for (int row = 0; row < screen_rows; ++row)
+        for (int col = 0; col < screen_cols; ++col) video_cell(row, col) = {'x', attr_normal};
+}
+
+int cells_changed() {
+    int changed = 0;
+    for (int row = 0; row < screen_rows; ++row)
+        for (int col = 0; col < screen_cols; ++col)
+            if (scripted::cell_char(row, col) != 'x' || scripted::cell_attr(row, col) != attr_normal)
+                ++changed;
+    return changed;
+}
+
+TEST_F(ScreenLayer, RectanglesAreClippedToTheScreenAndEmptyOnesTouchNothing) {
+    struct Case {
+        const char* what;
+        Rect rect;
+        int filled;
+        int scrolled;  // by one line up: the rows moved up are unchanged x, the freed one is not
+    };
+    const Case cases[] = {
+        {"reversed rows", {10, 5, 9, 20}, 0, 0},
+        {"reversed columns", {10, 20, 12, 5}, 0, 0},
+        {"wholly below the screen", {30, 0, 40, 79}, 0, 0},
+        {"partly left of the screen", {0, -5, 0, 4}, 5, 5},
+        {"partly below and right", {23, 78, 30, 90}, 2 * 2, 2},
+    };
+    for (const Case& c : cases) {
+        fill_with_x();
+        fill_rect(colour_red, c.rect);
+        EXPECT_EQ(cells_changed(), c.filled) << "fill_rect, " << c.what;
+        fill_with_x();
+        console_set_background(colour_red);
+        scroll_rect(scroll_up, 1, c.rect);
+        EXPECT_EQ(cells_changed(), c.scrolled) << "scroll_rect, " << c.what;
+    }
+}
+
+TEST_F(ScreenLayer, ScrollingByNoLinesOrMoreThanTheHeightClearsOnlyTheRectangle) {
+    for (int lines : {0, 9, 100}) {
+        fill_with_x();
+        console_set_background(colour_green);
+        scroll_rect(scroll_down, lines, {5, 10, 12, 30});
+        EXPECT_EQ(cells_changed(), 8 * 21) << lines << " lines";
+        EXPECT_EQ(scripted::cell_attr(12, 30) >> attr_background_shift, colour_green) << lines << " lines";
+    }
 }
 
 TEST_F(ScreenLayer, NumbersAreRightAlignedAndNeverCut) {

@@ -3,6 +3,7 @@
 #include <set>
 #include <tuple>
 
+#include "game/game.h"
 #include "game/record.h"
 #include "tests/support/fixture.h"
 

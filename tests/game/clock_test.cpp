@@ -1,3 +1,4 @@
+#include "game/game.h"
 #include "game/play.h"
 #include "game/record.h"
 #include "tests/game/game_script.h"

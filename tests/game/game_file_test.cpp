@@ -8,7 +8,7 @@
 
 #include "console/cp437_text.h"
 #include "game/board.h"
-#include "game/record.h"
+#include "game/game.h"
 #include "tests/game/game_script.h"
 #include "tests/support/fixture.h"
 

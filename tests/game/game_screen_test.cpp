@@ -1,6 +1,7 @@
 #include <utility>
 #include <vector>
 
+#include "game/game.h"
 #include "game/play.h"
 #include "game/record.h"
 #include "tests/game/game_script.h"

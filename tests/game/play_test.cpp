@@ -3,6 +3,7 @@
 
 #include "console/keyboard.h"
 #include "game/board.h"
+#include "game/game.h"
 #include "game/play.h"
 #include "game/record.h"
 #include "tests/game/game_script.h"

@@ -1,4 +1,5 @@
 #include "game/record.h"
+#include "game/game.h"
 #include "game/play.h"
 #include "tests/game/game_script.h"
 #include "tests/support/fixture.h"

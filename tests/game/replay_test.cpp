@@ -1,5 +1,6 @@
 #include "game/replay.h"
 
+#include "game/game.h"
 #include "game/play.h"
 #include "game/record.h"
 #include "tests/game/game_script.h"

@@ -1,6 +1,7 @@
 #include "shell/program.h"
 
 #include "console/keyboard.h"
+#include "game/game.h"
 #include "game/record.h"
 #include "tests/support/fixture.h"
 

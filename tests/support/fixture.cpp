@@ -4,22 +4,12 @@
 #include <fstream>
 #include <iterator>
 
-#include "console/keyboard.h"
-#include "console/services.h"
-#include "game/game_file.h"
-#include "game/record.h"
-#include "game/replay.h"
+#include "console/console.h"
+#include "shell/program_state.h"
 
 void reset_everything(uint8_t found_mode) {
     scripted::reset(found_mode);
-    console_reset();
-    last_key = 0;
-    sound_on = 0;
-    game = Game{};
-    replay_lapse = 2;
-    game_directory.clear();
-    game_file_name.clear();
-    game_extension = start_game_extension;
+    reset_program_state();
 }
 
 void ScreenTest::SetUp() { reset_everything(); }

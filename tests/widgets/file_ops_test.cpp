@@ -1,8 +1,8 @@
 #include "console/widgets/file_ops.h"
 
+#include "console/console.h"
 #include "console/cp437_text.h"
 #include "console/keyboard.h"
-#include "console/services.h"
 #include "tests/game/game_script.h"
 #include "tests/support/fixture.h"
 

@@ -13,7 +13,7 @@ const char* const main_items[] = {">Salida", ">Explica", ">Juego", ">Fichero", "
 constexpr int main_columns[] = {2, 18, 35, 50, 67};
 constexpr int label_lengths[] = {8, 9, 7, 9, 10};
 
-int32_t run_main_bar(int32_t initial) { return menu_bar(2, 1, 78, main_items, initial); }
+int32_t run_main_bar(int32_t initial) { return menu_bar({2, 1, 2, 78}, main_items, initial); }
 
 // The item shown black on light grey, or 0 when none is.
 int highlighted_item() {
@@ -83,7 +83,7 @@ TEST_F(MenuBar, OtherKeysBeepAndChangeNothing) {
 
 TEST_F(MenuBar, DisabledItemsAreRedAndRefusedWithABeep) {
     sound_on = 1;
-    Menu bar = menu_create(menu_kind_bar, 2, 1, 2, 78, 5, menu_source_array, {.texts = main_items});
+    Menu bar = menu_create(menu_kind_bar, {2, 1, 2, 78}, 5, menu_source_array, {.texts = main_items});
     bar.enabled[2] = 0;
     bar.enabled[3] = 0;
     // Juego by its letter, then by ENTER; Fichero is passed over to Opciones.
@@ -107,14 +107,14 @@ TEST_F(MenuBar, AccentedHotkeysMatchInBothCases) {
     };
     for (Case c : {Case{"é", 2}, Case{"É", 2}, Case{"ñ", 3}, Case{"Ñ", 3}, Case{"s", 1}}) {
         scripted::type(c.typed);
-        EXPECT_EQ(menu_bar(2, 1, 78, items, 1), c.result) << c.typed;
+        EXPECT_EQ(menu_bar({2, 1, 2, 78}, items, 1), c.result) << c.typed;
     }
     EXPECT_EQ(row_from(2, 36, 7), " éxito ");
 }
 
 TEST_F(MenuBar, EmptyBarReturnsAtOnceWithoutDrawing) {
     const char* const none[] = {nullptr};
-    EXPECT_EQ(menu_bar(2, 1, 78, none, 1), 0);
+    EXPECT_EQ(menu_bar({2, 1, 2, 78}, none, 1), 0);
     EXPECT_EQ(scripted::row_text(22), std::string(80, ' '));
     EXPECT_EQ(scripted::cell_attr(22, 0), 0x07);
 }

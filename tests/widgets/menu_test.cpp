@@ -11,7 +11,7 @@ using scripted::Tone;
 const char* const main_bar_items[] = {">Salida", ">Explica", ">Juego", ">Fichero", ">Opciones", nullptr};
 
 Menu vertical_of(const char* const* items, int top = 5, int left = 10, int bottom = 9, int right = 29) {
-    return menu_create(menu_kind_vertical, top, left, bottom, right, count_items(items), menu_source_array,
+    return menu_create(menu_kind_vertical, {top, left, bottom, right}, count_items(items), menu_source_array,
                        {.texts = items});
 }
 
@@ -47,29 +47,29 @@ TEST_F(MenuObject, CreateCopiesLabelsWithHotkeyPositionsAndDefaults) {
     EXPECT_TRUE(menu.columns.empty());
     EXPECT_EQ(menu.accept_keys, nullptr);
     EXPECT_EQ(menu.cancel_keys, nullptr);
-    const TextColour colours[] = {menu.normal_background,   menu.normal_foreground,
-                                  menu.selected_background, menu.selected_foreground,
-                                  menu.hotkey_colour,       menu.selected_hotkey_colour,
-                                  menu.disabled_colour,     menu.mark_colour};
+    const TextColour colours[] = {menu.colours.normal_background,   menu.colours.normal_foreground,
+                                  menu.colours.selected_background, menu.colours.selected_foreground,
+                                  menu.colours.hotkey_colour,       menu.colours.selected_hotkey_colour,
+                                  menu.colours.disabled_colour,     menu.colours.mark_colour};
     EXPECT_EQ(std::vector<TextColour>(std::begin(colours), std::end(colours)),
               (std::vector<TextColour>{0, 7, 7, 0, 2, 2, 4, 4}));
 }
 
 TEST_F(MenuObject, BarLayoutSpreadsTheFreeWidthEvenly) {
-    Menu bar = menu_create(menu_kind_bar, 2, 1, 2, 78, 5, menu_source_array, {.texts = main_bar_items});
+    Menu bar = menu_create(menu_kind_bar, {2, 1, 2, 78}, 5, menu_source_array, {.texts = main_bar_items});
     EXPECT_EQ(bar.height, 1);
     EXPECT_EQ(bar.width, 78);
     EXPECT_EQ(bar.columns, (std::vector<uint8_t>{2, 18, 35, 50, 67}));
 
     // A lone item takes all the free width around it, the smaller half first.
     const char* const one[] = {">Salir", nullptr};
-    Menu single = menu_create(menu_kind_bar, 2, 1, 2, 78, 1, menu_source_array, {.texts = one});
+    Menu single = menu_create(menu_kind_bar, {2, 1, 2, 78}, 1, menu_source_array, {.texts = one});
     EXPECT_EQ(single.columns, (std::vector<uint8_t>{1 + (78 - 7) / 2}));
 }
 
 TEST_F(MenuObject, KeySetAddsEachHotkeyInBothCasesAfterTheBaseKeys) {
     const KeyCode bar_keys[] = {key_left, key_right, 0};
-    Menu bar = menu_create(menu_kind_bar, 2, 1, 2, 78, 5, menu_source_array, {.texts = main_bar_items});
+    Menu bar = menu_create(menu_kind_bar, {2, 1, 2, 78}, 5, menu_source_array, {.texts = main_bar_items});
     EXPECT_EQ(menu_key_set(bar, bar_keys),
               (std::vector<KeyCode>{331, 333, 's', 'S', 'e', 'E', 'j', 'J', 'f', 'F', 'o', 'O', 0}));
 
@@ -153,14 +153,14 @@ TEST_F(MenuObject, ListAndCallbackItemsAreTakenAsTheyAre) {
     const MenuNode third{"C>", nullptr};
     const MenuNode second{" Segundo", &third};
     const MenuNode first{">Primero", &second};
-    Menu list = menu_create(menu_kind_vertical, 5, 10, 9, 29, 3, menu_source_list, {.first_node = &first});
+    Menu list = menu_create(menu_kind_vertical, {5, 10, 9, 29}, 3, menu_source_list, {.first_node = &first});
     MenuItemCallback long_texts = [](int32_t item, char(&buffer)[menu_text_size]) {
         std::string text(81, static_cast<char>('0' + item));
         text.copy(buffer, 81);
         buffer[81] = '\0';
     };
     Menu called =
-        menu_create(menu_kind_vertical, 5, 10, 9, 29, 40, menu_source_callback, {.callback = long_texts});
+        menu_create(menu_kind_vertical, {5, 10, 9, 29}, 40, menu_source_callback, {.callback = long_texts});
 
     std::string text;
     const char* expected[] = {">Primero", " Segundo", "C>"};

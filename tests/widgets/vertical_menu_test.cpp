@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "console/console.h"
 #include "console/cp437_text.h"
 #include "console/screen.h"
-#include "console/services.h"
 #include "tests/support/fixture.h"
 
 namespace {
@@ -25,7 +25,7 @@ const char* const ten_names[] = {"Uno",  "Dos",   "Tres", "Cuatro", "Cinco",
 constexpr int list_top = 5, list_left = 10, list_bottom = 9, list_right = 29;
 
 int32_t run_ten(int32_t initial) {
-    return vertical_menu(list_top, list_left, list_bottom, list_right, ten_items, initial);
+    return vertical_menu({list_top, list_left, list_bottom, list_right}, ten_items, initial);
 }
 
 std::string trimmed(std::string text) {
@@ -79,7 +79,7 @@ Rows ten_from(int first, int selected, int h = 5) {
 
 TEST_F(VerticalMenu, ColumnClearsItsWindowAndWaitsWithItsHints) {
     for (int row = 4; row <= 9; ++row) put_text_at(row, 30, std::string(25, '#'));
-    EXPECT_THROW(vertical_menu(5, 35, 8, 48, game_items, 2), scripted::ScriptExhausted);
+    EXPECT_THROW(vertical_menu({5, 35, 8, 48}, game_items, 2), scripted::ScriptExhausted);
 
     EXPECT_EQ(window_rows(5, 35, 8, 48), (Rows{"Empezar", "*Continuar", "Repetir", "Borrar mejor"}));
     EXPECT_EQ(row_from(6, 35, 14), " Continuar    ");
@@ -110,7 +110,7 @@ TEST_F(VerticalMenu, ColumnWrapsAroundAndHotkeysChooseAtOnce) {
     };
     for (const Case& c : cases) {
         for (uint16_t key : c.keys) scripted::key(key);
-        EXPECT_EQ(vertical_menu(5, 35, 8, 48, game_items, c.initial), c.result) << "initial " << c.initial;
+        EXPECT_EQ(vertical_menu({5, 35, 8, 48}, game_items, c.initial), c.result) << "initial " << c.initial;
         EXPECT_EQ(window_rows(5, 35, 8, 48), c.rows) << "initial " << c.initial;
         expect_status_lines_blank();
         EXPECT_FALSE(scripted::cursor_visible());
@@ -119,13 +119,13 @@ TEST_F(VerticalMenu, ColumnWrapsAroundAndHotkeysChooseAtOnce) {
     const char* const options[] = {">Sonido", ">Lapso", nullptr};
     for (uint16_t key : {'l', 'L'}) {
         scripted::key(key);
-        EXPECT_EQ(vertical_menu(5, 67, 6, 74, options, 1), 2);
+        EXPECT_EQ(vertical_menu({5, 67, 6, 74}, options, 1), 2);
     }
 }
 
 TEST_F(VerticalMenu, ColumnRefusesOtherKeysAndDisabledItemsWithABeep) {
     sound_on = 1;
-    Menu menu = menu_create(menu_kind_vertical, 5, 35, 8, 48, 4, menu_source_array, {.texts = game_items});
+    Menu menu = menu_create(menu_kind_vertical, {5, 35, 8, 48}, 4, menu_source_array, {.texts = game_items});
     menu.enabled[2] = 0;
     scripted::keys({key_left, key_page_down, 'x', 'r', key_enter, key_down, key_enter});
     EXPECT_EQ(menu_column_run(menu, 1, "Elige"), 4);
@@ -138,7 +138,7 @@ TEST_F(VerticalMenu, LinkedListItemsAreShownAsStoredAndChosen) {
     const MenuNode third{"Tres", nullptr};
     const MenuNode second{">Dos", &third};
     const MenuNode first{"Uno", &second};
-    Menu menu = menu_create(menu_kind_vertical, 5, 10, 7, 29, 3, menu_source_list, {.first_node = &first});
+    Menu menu = menu_create(menu_kind_vertical, {5, 10, 7, 29}, 3, menu_source_list, {.first_node = &first});
     scripted::keys({'d', key_down, key_enter});
     EXPECT_EQ(menu_column_run(menu, 3, "Elige"), 1);
     EXPECT_EQ(window_rows(5, 10, 7, 29), (Rows{"*Uno", ">Dos", "Tres"}));
@@ -188,13 +188,13 @@ TEST_F(ScrollingList, OneLineMovesKeepTheHighlightInTheMiddle) {
         auto first_for = [h](int selected, int middle) { return std::clamp(selected - middle, 1, 11 - h); };
         for (int steps = 0; steps <= 9; ++steps) {
             for (int i = 0; i < steps; ++i) scripted::key(key_down);
-            EXPECT_THROW(vertical_menu(5, 10, 5 + h - 1, 29, ten_items, 1), scripted::ScriptExhausted);
+            EXPECT_THROW(vertical_menu({5, 10, 5 + h - 1, 29}, ten_items, 1), scripted::ScriptExhausted);
             int down_to = 1 + steps;
             EXPECT_EQ(window_rows(5, 10, 5 + h - 1, 29), ten_from(first_for(down_to, h / 2), down_to, h))
                 << "h " << h << ", down to " << down_to;
 
             for (int i = 0; i < steps; ++i) scripted::key(key_up);
-            EXPECT_THROW(vertical_menu(5, 10, 5 + h - 1, 29, ten_items, 10), scripted::ScriptExhausted);
+            EXPECT_THROW(vertical_menu({5, 10, 5 + h - 1, 29}, ten_items, 10), scripted::ScriptExhausted);
             int up_to = 10 - steps;
             EXPECT_EQ(window_rows(5, 10, 5 + h - 1, 29), ten_from(first_for(up_to, h - 1 - h / 2), up_to, h))
                 << "h " << h << ", up to " << up_to;
@@ -221,7 +221,7 @@ TEST_F(ScrollingList, HotkeysRedrawAroundTheirItemAndDisabledOnesBeep) {
     EXPECT_EQ(list_rows(), (Rows{"↑", "Siete", "*Ocho", "Nueve", "Diez"}));
     EXPECT_TRUE(scripted::tones().empty());
 
-    Menu menu = menu_create(menu_kind_vertical, list_top, list_left, list_bottom, list_right, 10,
+    Menu menu = menu_create(menu_kind_vertical, {list_top, list_left, list_bottom, list_right}, 10,
                             menu_source_array, {.texts = ten_items});
     menu.enabled[7] = 0;
     scripted::keys({'O', key_enter, key_down, key_enter});
@@ -235,7 +235,7 @@ TEST_F(ScrollingList, CallbackItemsScrollAndAreChosen) {
     MenuItemCallback numbered = [](int32_t item, char(&buffer)[menu_text_size]) {
         std::snprintf(buffer, menu_text_size, "Elemento %d", static_cast<int>(item));
     };
-    Menu menu = menu_create(menu_kind_vertical, list_top, list_left, list_bottom, list_right, 20,
+    Menu menu = menu_create(menu_kind_vertical, {list_top, list_left, list_bottom, list_right}, 20,
                             menu_source_callback, {.callback = numbered});
     scripted::keys({key_page_down, key_page_down, key_down, key_enter});
     EXPECT_EQ(menu_list_run(menu, 1, "Elige"), 8);
@@ -250,7 +250,7 @@ TEST_F(ScrollingList, WindowsUnderThreeRowsMoveOneItemAndStayInside) {
         for (int row = 4; row <= 7; ++row) put_text_at(row, 0, std::string(80, '#'));
         scripted::keys(
             {key_page_down, key_down, key_page_down, key_page_up, key_up, key_page_down, key_enter});
-        EXPECT_EQ(vertical_menu(5, 10, 5 + h - 1, 29, four, 1), 3) << "h " << h;
+        EXPECT_EQ(vertical_menu({5, 10, 5 + h - 1, 29}, four, 1), 3) << "h " << h;
         for (int row = 4; row <= 7; ++row) {
             bool inside = row >= 5 && row < 5 + h;
             EXPECT_EQ(row_from(row, 0, 10), std::string(10, '#')) << row;

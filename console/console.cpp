@@ -1,4 +1,4 @@
-#include "console/services.h"
+#include "console/console.h"
 
 #include <cstdio>
 

@@ -1,4 +1,4 @@
-#include "game/file_menu.h"
+#include "shell/submenus.h"
 
 // Saving and reading games arrive with their own menu.
 void file_menu() {}

@@ -1,0 +1,20 @@
+#include "shell/program_state.h"
+
+#include "console/console.h"
+#include "console/keyboard.h"
+#include "console/screen.h"
+#include "game/game.h"
+#include "game/game_file.h"
+#include "game/replay.h"
+
+void reset_program_state() {
+    console_reset();
+    saved_video_mode = 0;
+    last_key = 0;
+    sound_on = 0;
+    game = Game{};
+    replay_lapse = replay_lapse_at_start;
+    game_directory.clear();
+    game_file_name.clear();
+    game_extension = start_game_extension;
+}
