@@ -12,6 +12,7 @@
 #include "tests/game/game_file_bytes.h"
 #include "tests/game/game_script.h"
 #include "tests/support/fixture.h"
+#include "tests/support/game_screen.h"
 
 namespace {
 
@@ -98,7 +99,7 @@ TEST(GamePath, JoinsDirectoryNameAndExtensionAsTyped) {
 TEST_F(GameFile, MoveZeroOnlyIsSavedWithEveryLaterByteZero) {
     record_moves({{2, 4, 0, 0}}, 0);
     run_until_waiting([] { save("PARTIDA"); });
-    EXPECT_EQ(status_line(22), "Partida grabada");
+    EXPECT_EQ(hint_line(0), "Partida grabada");
     Bytes bytes = read_bytes("PARTIDA.brk");
     ASSERT_EQ(bytes.size(), 81u);
     EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + 14), std::string("Brincaldo 1.1", 14));
@@ -142,7 +143,7 @@ TEST_F(GameFile, ASavedGameLoadsBackAtItsInitialPosition) {
 
     set_game_in_play();
     run_until_waiting([] { load("PARTIDA"); });
-    EXPECT_EQ(status_line(22), "Partida leída");
+    EXPECT_EQ(hint_line(0), "Partida leída");
     scripted::key(key_enter);
     set_game_in_play();
     load("PARTIDA");
@@ -202,7 +203,7 @@ TEST_F(GameFile, FilesThatDoNotHoldAGameAreRefusedAndTheGameIsUntouched) {
         set_game_in_play();
         const Game before = game;
         run_until_waiting([] { load("MALO"); });
-        EXPECT_EQ(status_line(22), "El fichero \"MALO.brk\" no contiene una partida.");
+        EXPECT_EQ(hint_line(0), "El fichero \"MALO.brk\" no contiene una partida.");
         expect_game_as(before);
     }
 }
@@ -245,7 +246,7 @@ TEST_F(GameFile, AFileThatCannotBeReadGivesItsMessageAndLoadsNothing) {
         set_game_in_play();
         const Game before = game;
         run_until_waiting([&] { load(name); });
-        EXPECT_EQ(status_line(22), std::string("El fichero \"") + name + ".brk\" no se puede leer");
+        EXPECT_EQ(hint_line(0), std::string("El fichero \"") + name + ".brk\" no se puede leer");
         expect_game_as(before);
     }
 }
@@ -282,7 +283,7 @@ TEST_F(GameFile, WritingOverDeclinedLeavesTheFileAndShowsNothingMore) {
     write_bytes("PARTIDA.brk", old_content);
     record_moves({{3, 3, 0, 0}}, 0);
     run_until_waiting([] { save("PARTIDA"); });
-    EXPECT_EQ(status_line(22), "El fichero \"PARTIDA.brk\" ya existe. ¿Grabo sobre él?");
+    EXPECT_EQ(hint_line(0), "El fichero \"PARTIDA.brk\" ya existe. ¿Grabo sobre él?");
     scripted::key('n');
     save("PARTIDA");
     EXPECT_EQ(read_bytes("PARTIDA.brk"), old_content);
@@ -326,7 +327,7 @@ TEST_F(GameFile, AFailedSaveSaysSoAndLeavesTheOldFileAndNoTemporaryFile) {
         for (KeyCode key : c.keys) scripted::key(key);
         game_directory = c.directory;
         run_until_waiting([&] { save(c.name); });
-        EXPECT_EQ(status_line(22),
+        EXPECT_EQ(hint_line(0),
                   std::string("En el fichero \"") + c.directory + c.name + ".brk\" no se puede grabar");
         EXPECT_EQ(folder_entries(folder), (std::vector<std::string>{"CARPETA.brk", "PARTIDA.brk", "PLANO"}));
         EXPECT_TRUE(std::filesystem::is_empty("CARPETA.brk"));
@@ -344,7 +345,7 @@ TEST_F(GameFile, AFailedSaveSaysSoAndLeavesTheOldFileAndNoTemporaryFile) {
     run_until_waiting([] { save("PARTIDA"); });
     setrlimit(RLIMIT_FSIZE, &limit);
     std::signal(SIGXFSZ, previous_handler);
-    EXPECT_EQ(status_line(22), "En el fichero \"PARTIDA.brk\" no se puede grabar");
+    EXPECT_EQ(hint_line(0), "En el fichero \"PARTIDA.brk\" no se puede grabar");
     EXPECT_EQ(read_bytes("PARTIDA.brk"), old_content);
     EXPECT_EQ(folder_entries(folder), (std::vector<std::string>{"CARPETA.brk", "PARTIDA.brk", "PLANO"}));
 }
@@ -356,6 +357,6 @@ TEST_F(GameFile, AWriteProtectedFileIsNotReplaced) {
     record_moves({{3, 3, 0, 0}}, 0);
     scripted::key('s');
     run_until_waiting([] { save("PARTIDA"); });
-    EXPECT_EQ(status_line(22), "En el fichero \"PARTIDA.brk\" no se puede grabar");
+    EXPECT_EQ(hint_line(0), "En el fichero \"PARTIDA.brk\" no se puede grabar");
     EXPECT_EQ(read_bytes("PARTIDA.brk"), old_content);
 }

@@ -8,6 +8,7 @@
 #include "tests/game/game_file_bytes.h"
 #include "tests/game/game_script.h"
 #include "tests/support/fixture.h"
+#include "tests/support/game_screen.h"
 
 namespace {
 
@@ -59,7 +60,7 @@ TEST_F(FileMenu, ShowsItsItemsWithTheDirectoryAndTheExtensionBeside) {
 TEST_F(FileMenu, SavingAGameWithoutMovesIsAnErrorWithoutADialog) {
     scripted::keys({'f', 'g'});
     run_until_waiting(program_main);
-    EXPECT_EQ(status_line(22), "La partida no tiene ningún movimiento");
+    EXPECT_EQ(hint_line(0), "La partida no tiene ningún movimiento");
     expect_rows_blank(10, 21);
     EXPECT_TRUE(folder_entries(folder).empty());
 }
@@ -81,7 +82,7 @@ TEST_F(FileMenu, SavesThePlayedGameUnderTheTypedNameAndOffersTheNameAgain) {
     };
     save_as_partida();
     run_until_waiting(program_main);
-    EXPECT_EQ(status_line(22), "Partida grabada");
+    EXPECT_EQ(hint_line(0), "Partida grabada");
     EXPECT_EQ(read_bytes("PARTIDA.brk"), game_file_bytes(65, two_moves));
 
     save_as_partida();
@@ -107,13 +108,13 @@ TEST_F(FileMenu, ALoadedGameIsReplayedAndContinuedFromTheFullBoard) {
     scripted::keys({'j', 'r'});
     for (int lapse = 0; lapse < 32; ++lapse) scripted::pass_ms(1);
     run_until_waiting(program_main);
-    EXPECT_EQ(status_line(23), "Posición final");
-    EXPECT_EQ(row_from(8, 64, 7), " 2 :  5");
-    EXPECT_EQ(row_from(13, 73, 2), "32") << "pieces removed";
+    EXPECT_EQ(hint_line(1), "Posición final");
+    EXPECT_EQ(shown_clock(), " 2 :  5");
+    EXPECT_EQ(shown_removed(), 32);
     for (int16_t row = 0; row < 7; ++row)
         for (int16_t col = 0; col < 7; ++col)
             if (model_playable(row, col)) {
-                EXPECT_EQ(board_cell(row, col), row == 4 && col == 2 ? 1 : 0) << cell_name(row, col);
+                EXPECT_EQ(board_mark(row, col), row == 4 && col == 2 ? "#" : " ") << cell_name(row, col);
             }
 
     reset_everything();
@@ -121,10 +122,10 @@ TEST_F(FileMenu, ALoadedGameIsReplayedAndContinuedFromTheFullBoard) {
     load_and_leave();
     scripted::keys({'j', 's'});
     run_until_waiting(program_main);
-    EXPECT_EQ(status_line(22), "Movimiento cero: hay que retirar una pieza. ESC: anula");
-    EXPECT_EQ(row_from(8, 64, 7), " 2 :  5");
-    EXPECT_EQ(row_from(13, 73, 2), " 0");
-    EXPECT_EQ(row_from(19, 73, 2), " 2") << "the best of today is kept";
+    EXPECT_EQ(hint_line(0), "Movimiento cero: hay que retirar una pieza. ESC: anula");
+    EXPECT_EQ(shown_clock(), " 2 :  5");
+    EXPECT_EQ(shown_removed(), 0);
+    EXPECT_EQ(shown_best(), 2) << "the best of today is kept";
 }
 
 TEST_F(FileMenu, TheDirectoryAndTheExtensionMakeThePath) {
