@@ -8,9 +8,6 @@
 
 namespace {
 
-PcKey plain(uint8_t byte) { return {{byte, 0}, 1}; }
-PcKey extended(uint8_t scan_code) { return {{0, scan_code}, 2}; }
-
 struct CodeKey {
     int code;
     uint8_t scan_code;
@@ -33,38 +30,38 @@ constexpr CodeKey extended_keys[] = {
 PcKey from_code(int code) {
     switch (code) {
         case KEY_ENTER:
-            return plain(13);
+            return plain_key(13);
         case KEY_BACKSPACE:
-            return plain(8);
+            return plain_key(8);
         case KEY_RESIZE:
         case KEY_MOUSE:
             return {};
     }
     for (const CodeKey& key : extended_keys)
-        if (key.code == code) return extended(key.scan_code);
-    return extended(unknown_scan_code);
-}
-
-PcKey from_character(uint32_t c) {
-    switch (c) {
-        case 0:
-            return extended(3);  // Ctrl-@, as a PC keyboard gives it
-        case 10:
-        case 13:
-            return plain(13);
-        case 8:
-        case 127:
-            return plain(8);
-    }
-    if (c < 0x20) return plain(static_cast<uint8_t>(c));
-    int code = c <= 0x10FFFF ? cp437_from_unicode(static_cast<char32_t>(c)) : -1;
-    return code < 0 ? extended(unknown_scan_code) : plain(static_cast<uint8_t>(code));
+        if (key.code == code) return extended_key(key.scan_code);
+    return unknown_key;
 }
 
 }  // namespace
 
+PcKey pc_key_from_character(uint32_t c) {
+    switch (c) {
+        case 0:
+            return extended_key(3);  // Ctrl-@, as a PC keyboard gives it
+        case 10:
+        case 13:
+            return plain_key(13);
+        case 8:
+        case 127:
+            return plain_key(8);
+    }
+    if (c < 0x20) return plain_key(static_cast<uint8_t>(c));
+    int code = c <= 0x10FFFF ? cp437_from_unicode(static_cast<char32_t>(c)) : -1;
+    return code < 0 ? unknown_key : plain_key(static_cast<uint8_t>(code));
+}
+
 PcKey pc_key_from_curses(int status, uint32_t value) {
     if (status == KEY_CODE_YES) return from_code(static_cast<int>(value));
-    if (status == OK) return from_character(value);
+    if (status == OK) return pc_key_from_character(value);
     return {};
 }
