@@ -4,9 +4,12 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/terminal/pc_scan_codes.h"
+
 namespace {
 
 using State = KeyDecoder::State;
+using namespace pc_scan;
 
 constexpr uint32_t escape_character = 27;
 // No key's sequence is longer; a longer one is kept only this far.
@@ -14,31 +17,9 @@ constexpr size_t longest_sequence = 32;
 // An X10 mouse report: ESC [ M and one byte each of button, column and row.
 constexpr int x10_report_bytes = 3;
 
-// A grey or function key's PC scan codes, alone and with each modifier. Shift
-// leaves the grey keys as they are, as on the PC.
-struct ModifiedCodes {
-    uint8_t alone, shift, ctrl, alt;
-};
-
-constexpr ModifiedCodes home{71, 71, 119, 151};
-constexpr ModifiedCodes up{72, 72, 141, 152};
-constexpr ModifiedCodes page_up{73, 73, 132, 153};
-constexpr ModifiedCodes left{75, 75, 115, 155};
-constexpr ModifiedCodes right{77, 77, 116, 157};
-constexpr ModifiedCodes end{79, 79, 117, 159};
-constexpr ModifiedCodes down{80, 80, 145, 160};
-constexpr ModifiedCodes page_down{81, 81, 118, 161};
-constexpr ModifiedCodes insert{82, 82, 146, 162};
-constexpr ModifiedCodes del{83, 83, 147, 163};
 // The PC's keypad 5 gives nothing with NumLock off.
 constexpr ModifiedCodes keypad_centre{unknown_scan_code, unknown_scan_code, unknown_scan_code,
                                       unknown_scan_code};
-constexpr ModifiedCodes grey_keys[] = {home, up, page_up, left, right, end, down, page_down, insert, del};
-constexpr ModifiedCodes function_keys[] = {
-    {59, 84, 94, 104},  {60, 85, 95, 105},  {61, 86, 96, 106},    {62, 87, 97, 107},
-    {63, 88, 98, 108},  {64, 89, 99, 109},  {65, 90, 100, 110},   {66, 91, 101, 111},
-    {67, 92, 102, 112}, {68, 93, 103, 113}, {133, 135, 137, 139}, {134, 136, 138, 140},
-};
 
 // A terminal's modifier parameter is 1 + a bit each for Shift, Alt, Ctrl and Meta.
 constexpr int shift_bit = 1;
@@ -59,8 +40,8 @@ PcKey modified(const ModifiedCodes& codes, int modifier) {
     return extended_key(codes.alone);
 }
 
-// Alt and a key of the main block: the PC gives the key's scan code, which
-// follows the US layout printed on the keys.
+// Alt and a key of the main block: the PC gives the key's scan code, that is
+// its place on the keyboard, here named by the US layout.
 struct LetterRow {
     std::string_view letters;
     uint8_t first_scan_code;
@@ -252,7 +233,7 @@ PcKey decode_csi(std::string_view sequence) {
         case '@':
             return key_or_unknown(numbered_key(first), modifier_ctrl_shift);
         case 'Z':
-            return values.empty() ? extended_key(15) : unknown_key;  // Shift+Tab
+            return values.empty() ? extended_key(shift_tab) : unknown_key;
     }
     if (values.empty()) {
         if (const ModifiedCodes* arrow = rxvt_arrow(final)) return modified(*arrow, modifier_shift);
