@@ -11,7 +11,7 @@ namespace {
 
 constexpr KeyCode yes_no_keys[] = {'s', 'S', key_enter, 'n', 'N', key_esc, 0};
 constexpr KeyCode space_key[] = {key_space, 0};
-constexpr int message_width = 80;
+constexpr int message_width = screen_cols;
 
 void write_message(std::string_view message) {
     console_goto(1, status_row_first + 1);

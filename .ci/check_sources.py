@@ -1,0 +1,111 @@
+#!/usr/bin/env python3
+"""Checks the program's sources for what the compiler cannot see.
+
+- Layers: an include may only go down the layers
+  platform <- console <- console/widgets <- game <- shell.
+- Texts: a string or character literal holding a character outside ASCII must
+  be written with the _cp suffix, which stores it as code page 437; without it
+  the UTF-8 bytes would show as two wrong cells.
+
+Prints each fault as file:line: message and exits 1 when there is any.
+"""
+import pathlib
+import re
+import sys
+
+ROOT = pathlib.Path(__file__).resolve().parent.parent
+LAYERS = ["platform", "console", "console/widgets", "game", "shell"]
+SOURCE_FOLDERS = LAYERS  # tests, tools and benchmarks may use any layer and any text
+INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
+
+
+def layer_of(relative_path):
+    """The deepest layer folder that holds the path, or None."""
+    best = None
+    for index, folder in enumerate(LAYERS):
+        if relative_path == folder or relative_path.startswith(folder + "/"):
+            if best is None or len(folder) > len(LAYERS[best]):
+                best = index
+    return best
+
+
+def program_sources():
+    for folder in SOURCE_FOLDERS:
+        for path in sorted((ROOT / folder).glob("*")):
+            if path.suffix in (".h", ".cpp") and path.is_file():
+                yield path
+    for sub in ("platform/terminal", "platform/scripted"):
+        for path in sorted((ROOT / sub).glob("*")):
+            if path.suffix in (".h", ".cpp"):
+                yield path
+
+
+def check_layers(path, lines):
+    own = layer_of(str(path.relative_to(ROOT)))
+    for number, line in enumerate(lines, 1):
+        match = INCLUDE.match(line)
+        if not match:
+            continue
+        target = layer_of(match.group(1).rsplit("/", 1)[0])
+        if target is not None and target > own:
+            yield number, f'includes "{match.group(1)}" from a higher layer ({LAYERS[target]})'
+
+
+def is_digit_separator(text, i):
+    """A quote inside a number, as in 1'000'000."""
+    start = i
+    while start > 0 and (text[start - 1].isalnum() or text[start - 1] in "'."):
+        start -= 1
+    return start < i and text[start].isdigit()
+
+
+def literals(text):
+    """Yields (line, literal body, text right after it) for each string and character literal."""
+    i, line, n = 0, 1, len(text)
+    while i < n:
+        c = text[i]
+        if c == "\n":
+            line += 1
+            i += 1
+        elif text.startswith("//", i):
+            i = text.find("\n", i)
+            i = n if i < 0 else i
+        elif text.startswith("/*", i):
+            end = text.find("*/", i + 2)
+            end = n if end < 0 else end + 2
+            line += text.count("\n", i, end)
+            i = end
+        elif c == "'" and is_digit_separator(text, i):
+            i += 1
+        elif c in "\"'":
+            start, i = i, i + 1
+            while i < n and text[i] != c:
+                i += 2 if text[i] == "\\" else 1
+            yield line, text[start + 1 : i], text[i + 1 : i + 4]
+            i += 1
+        else:
+            i += 1
+
+
+def check_texts(text):
+    for line, body, after in literals(text):
+        if any(ord(ch) > 127 for ch in body) and not after.startswith("_cp"):
+            yield line, f"a text outside ASCII without _cp: {body[:40]!r}"
+
+
+def main():
+    faults = []
+    for path in program_sources():
+        text = path.read_text(encoding="utf-8")
+        relative = path.relative_to(ROOT)
+        for number, message in check_layers(path, text.splitlines()):
+            faults.append(f"{relative}:{number}: {message}")
+        for number, message in check_texts(text):
+            faults.append(f"{relative}:{number}: {message}")
+    for fault in faults:
+        print(fault)
+    return 1 if faults else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
