@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
-#include <initializer_list>
 #include <sstream>
 #include <string>
 
@@ -16,6 +15,7 @@
 #include "platform/scripted/scripted.h"
 #include "shell/program.h"
 #include "shell/program_state.h"
+#include "tools/picture_game.h"
 
 namespace {
 
@@ -42,30 +42,11 @@ constexpr const char* box_arms[] = {
 };
 constexpr int box_code_count = sizeof box_arms / sizeof box_arms[0];
 
-// Waits this long before each key, so that the clock shows a game in progress.
-constexpr uint32_t thinking_ms = 4'000;
-
-void play(std::initializer_list<uint16_t> keys) {
-    for (uint16_t key : keys) {
-        scripted::pass_ms(thinking_ms);
-        scripted::key(key);
-    }
-}
-
-// Juego, Empezar, and then each move as a player types it: the cursor to the
-// peg, SPACE until the hole is marked, ENTER. The last peg is chosen and its
-// first hole marked, so that the picture shows the choice in progress.
+// The picture's moves, then the peg on D6 chosen and its first hole marked,
+// so that the picture shows a choice in progress.
 void play_first_moves() {
-    scripted::keys({'j', 'e'});
-    play({key_enter});                                                               // move zero: D4
-    play({key_up, key_up, key_space, key_enter});                                    // B4 - D4
-    play({key_up, key_left, key_left, key_space, key_enter});                        // C2 - C4
-    play({key_down, key_down, key_left, key_space, key_enter});                      // E3 - C3
-    play({key_down, key_down, key_right, key_right, key_space, key_enter});          // E5 - E3
-    play({key_up, key_up, key_right, key_right, key_space, key_enter});              // C5 - E5
-    play({key_up, key_up, key_up, key_up, key_space, key_enter});                    // A5 - C5
-    play({key_down, key_down, key_down, key_down, key_left, key_space, key_enter});  // G4 - E4
-    play({key_up, key_right, key_right, key_space});                                 // D6, towards B4
+    script_picture_moves();
+    picture_keys({key_up, key_right, key_right, key_space});
 }
 
 void run_program_until_it_waits() {
