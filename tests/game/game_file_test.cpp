@@ -9,8 +9,10 @@
 #include "console/cp437_text.h"
 #include "game/board.h"
 #include "game/game.h"
+#include "tests/game/game_file_bytes.h"
 #include "tests/game/game_script.h"
 #include "tests/support/fixture.h"
+#include "tests/support/game_screen.h"
 
 namespace {
 
@@ -18,28 +20,6 @@ using GameFile = FolderTest;
 using Bytes = std::vector<uint8_t>;
 
 const Bytes old_content = {'v', 'i', 'e', 'j', 'o'};
-
-// The file as the format defines it, built by the test's own arithmetic.
-Bytes file_of(int seconds, const std::vector<Jump>& moves) {
-    Bytes bytes(81, 0);
-    std::memcpy(bytes.data(), "Brincaldo 1.1", 14);
-    bytes[14] = static_cast<uint8_t>(seconds / 256);
-    bytes[15] = static_cast<uint8_t>(seconds % 256);
-    bytes[16] = static_cast<uint8_t>(moves.size() - 1);
-    for (std::size_t i = 0; i < moves.size(); ++i) {
-        bytes[17 + 2 * i] = static_cast<uint8_t>(moves[i].from_row * 8 + moves[i].from_col);
-        bytes[18 + 2 * i] = static_cast<uint8_t>(moves[i].to_row * 8 + moves[i].to_col);
-    }
-    return bytes;
-}
-
-std::vector<Jump> with_removal(Jump removal, const std::vector<Jump>& jumps) {
-    std::vector<Jump> moves = {removal};
-    moves.insert(moves.end(), jumps.begin(), jumps.end());
-    return moves;
-}
-
-const std::vector<Jump> whole_game = with_removal({3, 3, 0, 0}, winning_jumps);
 
 void record_moves(const std::vector<Jump>& moves, int16_t current) {
     for (std::size_t i = 0; i < moves.size(); ++i) {
@@ -102,15 +82,6 @@ void load(std::string_view name) {
 
 }  // namespace
 
-bool operator==(const Jump& a, const Jump& b) {
-    return a.from_row == b.from_row && a.from_col == b.from_col && a.to_row == b.to_row &&
-           a.to_col == b.to_col;
-}
-
-std::ostream& operator<<(std::ostream& out, const Jump& j) {
-    return out << cell_name(j.from_row, j.from_col) << "-" << cell_name(j.to_row, j.to_col);
-}
-
 TEST(CellCode, IsTheRowTimesEightAndTheColumn) {
     EXPECT_EQ(cell_code(0, 0), 0);
     EXPECT_EQ(cell_code(3, 3), 27);
@@ -128,7 +99,7 @@ TEST(GamePath, JoinsDirectoryNameAndExtensionAsTyped) {
 TEST_F(GameFile, MoveZeroOnlyIsSavedWithEveryLaterByteZero) {
     record_moves({{2, 4, 0, 0}}, 0);
     run_until_waiting([] { save("PARTIDA"); });
-    EXPECT_EQ(status_line(22), "Partida grabada");
+    EXPECT_EQ(hint_line(0), "Partida grabada");
     Bytes bytes = read_bytes("PARTIDA.brk");
     ASSERT_EQ(bytes.size(), 81u);
     EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + 14), std::string("Brincaldo 1.1", 14));
@@ -152,12 +123,12 @@ TEST_F(GameFile, TheCentreIs27AndThreeHundredSecondsAre1And44) {
 }
 
 TEST_F(GameFile, AWholeGameIsSavedUpToLastWhereverTheCurrentMoveIs) {
-    record_moves(whole_game, 5);
+    record_moves(whole_winning_game, 5);
     game.elapsed_seconds = 1234;
     scripted::key(key_enter);
     save("PARTIDA");
     Bytes bytes = read_bytes("PARTIDA.brk");
-    EXPECT_EQ(bytes, file_of(1234, whole_game));
+    EXPECT_EQ(bytes, game_file_bytes(1234, whole_winning_game));
     EXPECT_EQ(bytes[16], 31);
     EXPECT_EQ(bytes[19], 11) << "B4";
     EXPECT_EQ(bytes[20], 27) << "D4";
@@ -165,18 +136,18 @@ TEST_F(GameFile, AWholeGameIsSavedUpToLastWhereverTheCurrentMoveIs) {
 }
 
 TEST_F(GameFile, ASavedGameLoadsBackAtItsInitialPosition) {
-    record_moves(whole_game, 10);
+    record_moves(whole_winning_game, 10);
     game.elapsed_seconds = 4321;
     scripted::key(key_enter);
     save("PARTIDA");
 
     set_game_in_play();
     run_until_waiting([] { load("PARTIDA"); });
-    EXPECT_EQ(status_line(22), "Partida leída");
+    EXPECT_EQ(hint_line(0), "Partida leída");
     scripted::key(key_enter);
     set_game_in_play();
     load("PARTIDA");
-    expect_loaded(whole_game, 4321);
+    expect_loaded(whole_winning_game, 4321);
     EXPECT_EQ(game.best_today, 9);
     EXPECT_EQ(game.cursor_row, 3);
     expect_status_lines_blank();
@@ -186,17 +157,17 @@ TEST_F(GameFile, FilesThatDoNotHoldAGameAreRefusedAndTheGameIsUntouched) {
     const std::vector<Jump> three_jumps =
         with_removal({3, 3, 0, 0}, {{1, 3, 3, 3}, {2, 1, 2, 3}, {2, 4, 2, 2}});
     auto changed = [&](std::initializer_list<std::pair<int, uint8_t>> changes) {
-        Bytes bytes = file_of(60, three_jumps);
+        Bytes bytes = game_file_bytes(60, three_jumps);
         for (auto [offset, value] : changes) bytes[offset] = value;
         return bytes;
     };
     auto cut = [&](std::size_t size) {
-        Bytes bytes = file_of(60, three_jumps);
+        Bytes bytes = game_file_bytes(60, three_jumps);
         bytes.resize(size);
         return bytes;
     };
     auto whole_game_with_last = [](uint8_t last) {
-        Bytes bytes = file_of(60, whole_game);
+        Bytes bytes = game_file_bytes(60, whole_winning_game);
         bytes[16] = last;
         return bytes;
     };
@@ -232,7 +203,7 @@ TEST_F(GameFile, FilesThatDoNotHoldAGameAreRefusedAndTheGameIsUntouched) {
         set_game_in_play();
         const Game before = game;
         run_until_waiting([] { load("MALO"); });
-        EXPECT_EQ(status_line(22), "El fichero \"MALO.brk\" no contiene una partida.");
+        EXPECT_EQ(hint_line(0), "El fichero \"MALO.brk\" no contiene una partida.");
         expect_game_as(before);
     }
 }
@@ -250,12 +221,13 @@ TEST_F(GameFile, FilesThatHoldAGameLoadWithTheirTimeHeldAt32767) {
         int16_t seconds;
     };
     const std::vector<Case> cases = {
-        {"exactly 81 bytes", file_of(95, two_jumps), two_jumps, 95},
-        {"shorter, all its moves present", with_size(file_of(95, two_jumps), 17 + 2 * 3), two_jumps, 95},
-        {"only move zero's from-cell", with_size(file_of(5, {{2, 0, 0, 0}}), 18), {{2, 0, 0, 0}}, 5},
-        {"the whole game", file_of(32767, whole_game), whole_game, 32767},
-        {"32768 seconds", file_of(32768, two_jumps), two_jumps, 32767},
-        {"65535 seconds", file_of(65535, two_jumps), two_jumps, 32767},
+        {"exactly 81 bytes", game_file_bytes(95, two_jumps), two_jumps, 95},
+        {"shorter, all its moves present", with_size(game_file_bytes(95, two_jumps), 17 + 2 * 3), two_jumps,
+         95},
+        {"only move zero's from-cell", with_size(game_file_bytes(5, {{2, 0, 0, 0}}), 18), {{2, 0, 0, 0}}, 5},
+        {"the whole game", game_file_bytes(32767, whole_winning_game), whole_winning_game, 32767},
+        {"32768 seconds", game_file_bytes(32768, two_jumps), two_jumps, 32767},
+        {"65535 seconds", game_file_bytes(65535, two_jumps), two_jumps, 32767},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -274,7 +246,7 @@ TEST_F(GameFile, AFileThatCannotBeReadGivesItsMessageAndLoadsNothing) {
         set_game_in_play();
         const Game before = game;
         run_until_waiting([&] { load(name); });
-        EXPECT_EQ(status_line(22), std::string("El fichero \"") + name + ".brk\" no se puede leer");
+        EXPECT_EQ(hint_line(0), std::string("El fichero \"") + name + ".brk\" no se puede leer");
         expect_game_as(before);
     }
 }
@@ -297,21 +269,21 @@ TEST_F(GameFile, ADirectoryWithoutItsSeparatorRunsIntoTheName) {
 }
 
 TEST_F(GameFile, ANameWithAnAccentedLetterIsAFileWithThatLetter) {
-    record_moves(whole_game, 31);
+    record_moves(whole_winning_game, 31);
     scripted::key(key_enter);
     save("MAÑANA"_cp);
     EXPECT_EQ(folder_entries(folder), std::vector<std::string>{"MAÑANA.brk"});
-    EXPECT_EQ(read_bytes("MAÑANA.brk"), file_of(0, whole_game));
+    EXPECT_EQ(read_bytes("MAÑANA.brk"), game_file_bytes(0, whole_winning_game));
     scripted::key(key_enter);
     load("MAÑANA"_cp);
-    expect_loaded(whole_game, 0);
+    expect_loaded(whole_winning_game, 0);
 }
 
 TEST_F(GameFile, WritingOverDeclinedLeavesTheFileAndShowsNothingMore) {
     write_bytes("PARTIDA.brk", old_content);
     record_moves({{3, 3, 0, 0}}, 0);
     run_until_waiting([] { save("PARTIDA"); });
-    EXPECT_EQ(status_line(22), "El fichero \"PARTIDA.brk\" ya existe. ¿Grabo sobre él?");
+    EXPECT_EQ(hint_line(0), "El fichero \"PARTIDA.brk\" ya existe. ¿Grabo sobre él?");
     scripted::key('n');
     save("PARTIDA");
     EXPECT_EQ(read_bytes("PARTIDA.brk"), old_content);
@@ -326,7 +298,7 @@ TEST_F(GameFile, WritingOverKeepsThePermissionsAndReplacesTheTargetOfALink) {
     record_moves({{3, 3, 0, 0}}, 0);
     scripted::keys({'s', key_enter});
     save("ENLACE");
-    EXPECT_EQ(read_bytes("PARTIDA.brk"), file_of(0, {{3, 3, 0, 0}}));
+    EXPECT_EQ(read_bytes("PARTIDA.brk"), game_file_bytes(0, {{3, 3, 0, 0}}));
     EXPECT_TRUE(std::filesystem::is_symlink("ENLACE.brk"));
     EXPECT_EQ(std::filesystem::status("PARTIDA.brk").permissions(), std::filesystem::perms(0640));
     EXPECT_EQ(folder_entries(folder), (std::vector<std::string>{"ENLACE.brk", "PARTIDA.brk"}));
@@ -343,7 +315,7 @@ TEST_F(GameFile, AFailedSaveSaysSoAndLeavesTheOldFileAndNoTemporaryFile) {
     write_bytes("PLANO", {});
     std::filesystem::create_directory("CARPETA.brk");
     write_bytes("PARTIDA.brk", old_content);
-    record_moves(whole_game, 31);
+    record_moves(whole_winning_game, 31);
     struct Case {
         const char* directory;
         const char* name;
@@ -355,7 +327,7 @@ TEST_F(GameFile, AFailedSaveSaysSoAndLeavesTheOldFileAndNoTemporaryFile) {
         for (KeyCode key : c.keys) scripted::key(key);
         game_directory = c.directory;
         run_until_waiting([&] { save(c.name); });
-        EXPECT_EQ(status_line(22),
+        EXPECT_EQ(hint_line(0),
                   std::string("En el fichero \"") + c.directory + c.name + ".brk\" no se puede grabar");
         EXPECT_EQ(folder_entries(folder), (std::vector<std::string>{"CARPETA.brk", "PARTIDA.brk", "PLANO"}));
         EXPECT_TRUE(std::filesystem::is_empty("CARPETA.brk"));
@@ -373,7 +345,7 @@ TEST_F(GameFile, AFailedSaveSaysSoAndLeavesTheOldFileAndNoTemporaryFile) {
     run_until_waiting([] { save("PARTIDA"); });
     setrlimit(RLIMIT_FSIZE, &limit);
     std::signal(SIGXFSZ, previous_handler);
-    EXPECT_EQ(status_line(22), "En el fichero \"PARTIDA.brk\" no se puede grabar");
+    EXPECT_EQ(hint_line(0), "En el fichero \"PARTIDA.brk\" no se puede grabar");
     EXPECT_EQ(read_bytes("PARTIDA.brk"), old_content);
     EXPECT_EQ(folder_entries(folder), (std::vector<std::string>{"CARPETA.brk", "PARTIDA.brk", "PLANO"}));
 }
@@ -385,6 +357,6 @@ TEST_F(GameFile, AWriteProtectedFileIsNotReplaced) {
     record_moves({{3, 3, 0, 0}}, 0);
     scripted::key('s');
     run_until_waiting([] { save("PARTIDA"); });
-    EXPECT_EQ(status_line(22), "En el fichero \"PARTIDA.brk\" no se puede grabar");
+    EXPECT_EQ(hint_line(0), "En el fichero \"PARTIDA.brk\" no se puede grabar");
     EXPECT_EQ(read_bytes("PARTIDA.brk"), old_content);
 }

@@ -3,8 +3,8 @@
 #include "console/console.h"
 #include "console/cp437_text.h"
 #include "console/keyboard.h"
-#include "tests/game/game_script.h"
 #include "tests/support/fixture.h"
+#include "tests/support/game_screen.h"
 
 namespace {
 
@@ -26,7 +26,7 @@ TEST(AddExtension, JoinsADotAndTheExtensionUnlessItIsEmpty) {
 TEST_F(FileOps, AMissingFileIsAbsentAndReadingItShowsTheMessageAndGivesNothing) {
     EXPECT_FALSE(file_exists("NADA.brk"));
     run_until_waiting([] { open_for_reading("NADA.brk", 1); });
-    EXPECT_EQ(status_line(22), "El fichero \"NADA.brk\" no se puede leer");
+    EXPECT_EQ(hint_line(0), "El fichero \"NADA.brk\" no se puede leer");
     EXPECT_EQ(scripted::cell_attr(22, 0) >> 4, colour_red);
 
     reset_everything();
@@ -57,7 +57,7 @@ TEST_F(FileOps, WritingANewNameAsksNothing) {
 TEST_F(FileOps, WritingOverAFileAsksFirstAndNoLeavesItUntouched) {
     write_bytes("VIEJO.brk", {'v', 'i', 'e', 'j', 'o'});
     run_until_waiting([] { open_for_writing("VIEJO.brk", 1); });
-    EXPECT_EQ(status_line(22), "El fichero \"VIEJO.brk\" ya existe. ¿Grabo sobre él?");
+    EXPECT_EQ(hint_line(0), "El fichero \"VIEJO.brk\" ya existe. ¿Grabo sobre él?");
 
     reset_everything();
     scripted::key('n');
@@ -77,7 +77,7 @@ TEST_F(FileOps, AFileThatCannotBeCreatedShowsItsMessage) {
     for (const char* name : {"NOHAY/X.brk", "PLANO/X.brk"}) {
         reset_everything();
         run_until_waiting([&] { open_for_writing(name, 1); });
-        EXPECT_EQ(status_line(22), std::string("En el fichero \"") + name + "\" no se puede grabar");
+        EXPECT_EQ(hint_line(0), std::string("En el fichero \"") + name + "\" no se puede grabar");
         reset_everything();
         scripted::key(key_space);
         EXPECT_EQ(open_for_writing(name, 1), nullptr);
