@@ -21,6 +21,7 @@
 #include <curses.h>
 
 #include "platform/terminal/colour_map.h"
+#include "platform/terminal/key_decoder.h"
 #include "platform/terminal/terminal_session.h"
 
 namespace terminal {
@@ -206,7 +207,7 @@ void set_input_modes() {
     noecho();
     keypad(stdscr, TRUE);
     nodelay(stdscr, TRUE);
-    set_escdelay(25);
+    set_escdelay(escape_delay_ms);
     // Ctrl-S and Ctrl-Q are keys of the program, not flow control.
     termios modes{};
     if (tcgetattr(in_fd, &modes) == 0) {
