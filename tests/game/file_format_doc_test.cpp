@@ -1,12 +1,10 @@
 // The saved game shown in docs/file-format.md is the one the program writes:
-// the picture's game, played through the menus and saved.
+// the picture's game, played and saved through the menus.
 #include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <string>
 
-#include "game/game.h"
-#include "game/game_file.h"
 #include "shell/program.h"
 #include "tests/support/fixture.h"
 #include "tools/picture_game.h"
@@ -57,10 +55,10 @@ std::string documented_dump() {
 
 TEST_F(FileFormatDocument, ShowsTheBytesOfASavedGame) {
     script_picture_moves();
-    scripted::key(key_esc);
+    scripted::keys({key_esc, 'f', 'g'});
+    scripted::type("PARTIDA");
+    scripted::keys({key_enter, key_space});  // the name, then a key for "Partida grabada"
     run_until_waiting(program_main);
-    scripted::key(key_space);  // for "Partida grabada"
-    save_game_file("", "PARTIDA", "brk");
     std::vector<uint8_t> saved = read_bytes(folder / "PARTIDA.brk");
     ASSERT_EQ(saved.size(), 81u);
     EXPECT_EQ(documented_dump(), xxd_dump(saved))
