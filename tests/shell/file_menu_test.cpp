@@ -14,16 +14,6 @@ namespace {
 
 using FileMenu = FolderTest;
 
-bool highlighted(int row, int col) { return scripted::cell_attr(row, col) == 0x70; }
-
-std::string blanks(int count) { return std::string(static_cast<std::size_t>(count), ' '); }
-
-std::string repeated(const char* piece, int times) {
-    std::string out;
-    for (int i = 0; i < times; ++i) out += piece;
-    return out;
-}
-
 void expect_rows_blank(int first, int last) {
     for (int row = first; row <= last; ++row) EXPECT_EQ(scripted::row_text(row), blanks(80)) << "row " << row;
 }

@@ -69,16 +69,12 @@ const ExpectedPage objective = {&objective_page, 6, 5};
 const ExpectedPage options = {&options_page, 5, 4};
 const ExpectedPage keys = {&keys_page, 5, 9};
 
-bool highlighted(int row, int col) { return scripted::cell_attr(row, col) == 0x70; }
-
 // Screen cells of a UTF-8 text: one per character.
 int cells(const std::string& utf8) {
     int count = 0;
     for (unsigned char byte : utf8) count += (byte & 0xC0) != 0x80;
     return count;
 }
-
-std::string blanks(int count) { return std::string(static_cast<std::size_t>(count), ' '); }
 
 // The whole work area: the page's lines at their rows and column, light grey
 // on black, and nothing else.

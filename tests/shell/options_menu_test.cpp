@@ -10,16 +10,6 @@ namespace {
 using OptionsMenu = ScreenTest;
 using scripted::Tone;
 
-bool highlighted(int row, int col) { return scripted::cell_attr(row, col) == 0x70; }
-
-std::string blanks(int count) { return std::string(static_cast<std::size_t>(count), ' '); }
-
-std::string repeated(const char* piece, int times) {
-    std::string out;
-    for (int i = 0; i < times; ++i) out += piece;
-    return out;
-}
-
 void expect_options_box() {
     EXPECT_EQ(row_from(4, 66, 10), "┌" + repeated("─", 8) + "┐");
     EXPECT_EQ(row_from(5, 66, 10), "│ Sonido │");

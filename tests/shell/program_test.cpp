@@ -12,14 +12,6 @@ namespace {
 using Program = ScreenTest;
 using scripted::Tone;
 
-std::string repeated(const char* piece, int times) {
-    std::string out;
-    for (int i = 0; i < times; ++i) out += piece;
-    return out;
-}
-
-bool highlighted(int row, int col) { return scripted::cell_attr(row, col) == 0x70; }
-
 // ">Juego", ">Empezar", move zero on D4, then B4 over C4 into D4.
 void start_game_and_play_two_moves() {
     scripted::keys({'j', 'e', key_enter, key_up, key_up, key_space, key_enter});

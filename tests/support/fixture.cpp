@@ -61,3 +61,13 @@ std::vector<std::string> folder_entries(const std::filesystem::path& folder) {
     std::sort(names.begin(), names.end());
     return names;
 }
+
+bool highlighted(int row, int col) { return scripted::cell_attr(row, col) == 0x70; }
+
+std::string blanks(int count) { return std::string(static_cast<std::size_t>(count), ' '); }
+
+std::string repeated(std::string_view piece, int times) {
+    std::string out;
+    for (int i = 0; i < times; ++i) out += piece;
+    return out;
+}

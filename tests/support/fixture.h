@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/scripted/scripted.h"
@@ -33,6 +34,13 @@ void expect_status_lines_blank();
 
 // Text of a screen row from a column, as UTF-8.
 std::string row_from(int row, int col, int length);
+
+// A cell in the colours of a menu's selected item: black on light grey.
+bool highlighted(int row, int col);
+
+std::string blanks(int count);
+// The piece (a UTF-8 text) times over.
+std::string repeated(std::string_view piece, int times);
 
 // A ScreenTest run in a fresh folder of its own under the build's temporary
 // root: game files are real files, and short relative names keep the

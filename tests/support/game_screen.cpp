@@ -1,5 +1,7 @@
 #include "tests/support/game_screen.h"
 
+#include "tests/support/fixture.h"
+
 #include <cstdio>
 
 #include "platform/scripted/scripted.h"
@@ -35,8 +37,6 @@ constexpr int hint_top_row = 22;
 std::string without_trailing_blanks(const std::string& text) {
     return text.substr(0, text.find_last_not_of(' ') + 1);
 }
-
-std::string blanks(int count) { return std::string(static_cast<std::size_t>(count), ' '); }
 
 int count_at(int row) {
     std::string shown = scripted::text_at(row, counter_col, counter_width);
