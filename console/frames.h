@@ -40,6 +40,12 @@ constexpr Rect frame_inside(const Frame& frame) {
     return {frame.top + 1, frame.left + 1, frame.top + frame.cell_height, frame.left + frame.cell_width};
 }
 
+// The whole of a frame, its lines included.
+constexpr Rect frame_area(const Frame& frame) {
+    return {frame.top, frame.left, frame.top + frame.cell_rows * (frame.cell_height + 1),
+            frame.left + frame.cell_columns * (frame.cell_width + 1)};
+}
+
 // Draws the frame and paints its cells blank in the frame's colours.
 bool draw_frame(const Frame& frame);
 

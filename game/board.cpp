@@ -23,23 +23,29 @@ void place_move(const Move& move, uint8_t start) {
 
 }  // namespace
 
-uint8_t& board_cell(int16_t row, int16_t col) { return game.board[row * board_size + col]; }
+uint8_t& board_cell(int16_t row, int16_t col) { return game.board[cell_index(row, col)]; }
 
 bool cell_is_playable(int16_t row, int16_t col) {
     if (row < 0 || row >= board_size || col < 0 || col >= board_size) return false;
     return (row >= arm_first && row <= arm_last) || (col >= arm_first && col <= arm_last);
 }
 
-void board_reset() {
+void board_reset(Board& board) {
     for (int16_t row = 0; row < board_size; ++row)
         for (int16_t col = 0; col < board_size; ++col)
-            if (cell_is_playable(row, col)) board_cell(row, col) = 1;
+            if (cell_is_playable(row, col)) board[cell_index(row, col)] = 1;
+}
+
+void board_reset() { board_reset(game.board); }
+
+bool jump_is_legal(const Board& board, int16_t from_row, int16_t from_col, int16_t to_row, int16_t to_col) {
+    int16_t mid_row = middle(from_row, to_row), mid_col = middle(from_col, to_col);
+    if (!cell_is_playable(mid_row, mid_col) || board[cell_index(mid_row, mid_col)] != 1) return false;
+    return cell_is_playable(to_row, to_col) && board[cell_index(to_row, to_col)] == 0;
 }
 
 bool jump_is_legal(int16_t from_row, int16_t from_col, int16_t to_row, int16_t to_col) {
-    int16_t mid_row = middle(from_row, to_row), mid_col = middle(from_col, to_col);
-    if (!cell_is_playable(mid_row, mid_col) || board_cell(mid_row, mid_col) != 1) return false;
-    return cell_is_playable(to_row, to_col) && board_cell(to_row, to_col) == 0;
+    return jump_is_legal(game.board, from_row, from_col, to_row, to_col);
 }
 
 bool can_capture_from(int16_t row, int16_t col) {

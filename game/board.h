@@ -34,12 +34,21 @@ constexpr JumpDirection jump_directions[8] = {
     {-2, -2}, {-2, 0}, {-2, 2}, {0, 2}, {2, 2}, {2, 0}, {2, -2}, {0, -2},
 };
 
-// The cell of the game's board; the row and column must lie on the square.
+// Where a cell lies in a Board; the row and column must lie on the square.
+constexpr int cell_index(int16_t row, int16_t col) { return row * board_size + col; }
+
+// The cell of the game's board.
 uint8_t& board_cell(int16_t row, int16_t col);
 
 bool cell_is_playable(int16_t row, int16_t col);
 void board_reset();
 bool jump_is_legal(int16_t from_row, int16_t from_col, int16_t to_row, int16_t to_col);
+
+// The same rules on a board of one's own, drawing nothing: for checking a
+// game on a scratch board.
+void board_reset(Board& board);
+bool jump_is_legal(const Board& board, int16_t from_row, int16_t from_col, int16_t to_row, int16_t to_col);
+
 bool can_capture_from(int16_t row, int16_t col);
 bool any_capture_left();
 

@@ -65,6 +65,41 @@ void make_capture(int16_t to_row, int16_t to_col) {
     cursor_draw(game.cursor_row, game.cursor_col);
 }
 
+enum class AfterKey { play_on, hints_again, leave };
+
+// One key of the play set, or no key (0), which lets the clock run.
+AfterKey act_on_play_key(KeyCode key) {
+    switch (key) {
+        case 0:
+            clock_tick();
+            return AfterKey::play_on;
+        case key_esc:
+            return AfterKey::leave;
+        case key_space: {
+            int16_t to_row = 0, to_col = 0;
+            if (choose_destination(game.cursor_row, game.cursor_col, to_row, to_col))
+                make_capture(to_row, to_col);
+            return AfterKey::hints_again;
+        }
+        case 'a':
+        case 'A':
+            step_back_move(1);
+            return AfterKey::play_on;
+        case 's':
+        case 'S':
+            step_forward_move();
+            return AfterKey::play_on;
+        case 'p':
+        case 'P':
+            pause_game();
+            cursor_draw(game.cursor_row, game.cursor_col);
+            return AfterKey::hints_again;
+        default:
+            cursor_move(game.cursor_row, game.cursor_col, key);
+            return AfterKey::play_on;
+    }
+}
+
 }  // namespace
 
 void game_reset() {
@@ -97,59 +132,24 @@ void game_new() {
 }
 
 void play_loop() {
-    bool playing = true;
     bool hints_due = true;
     cursor_draw(game.cursor_row, game.cursor_col);
     game.clock_reference = static_cast<float>(clock_now());
-    while (playing) {
+    for (;;) {
         if (game.record.current == -1) {
             move_zero(game.cursor_row, game.cursor_col);
-            playing = last_key != key_esc;
+            if (last_key == key_esc) return;
             hints_due = true;
             continue;
         }
         if (!any_capture_left()) {
             show_game_end();
-            playing = false;
-            continue;
+            return;
         }
-        if (hints_due) {
-            show_play_hints();
-            hints_due = false;
-        }
-        KeyCode key = poll_play_key(play_keys);
-        switch (key) {
-            case 0:
-                clock_tick();
-                break;
-            case key_esc:
-                playing = false;
-                break;
-            case key_space: {
-                int16_t to_row = 0, to_col = 0;
-                if (choose_destination(game.cursor_row, game.cursor_col, to_row, to_col))
-                    make_capture(to_row, to_col);
-                hints_due = true;
-                break;
-            }
-            case 'a':
-            case 'A':
-                step_back_move(1);
-                break;
-            case 's':
-            case 'S':
-                step_forward_move();
-                break;
-            case 'p':
-            case 'P':
-                pause_game();
-                hints_due = true;
-                cursor_draw(game.cursor_row, game.cursor_col);
-                break;
-            default:
-                cursor_move(game.cursor_row, game.cursor_col, key);
-                break;
-        }
+        if (hints_due) show_play_hints();
+        AfterKey after = act_on_play_key(poll_play_key(play_keys));
+        if (after == AfterKey::leave) return;
+        hints_due = after == AfterKey::hints_again;
     }
 }
 

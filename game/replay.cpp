@@ -58,6 +58,46 @@ ReplayState state_of_position(ReplayMode mode) {
 
 void wait_lapse() { delay_ms(static_cast<uint32_t>(replay_lapse * milliseconds_per_second)); }
 
+struct Replay {
+    ReplayMode mode = replay_automatic;
+    ReplayState state = replay_running;
+};
+
+bool is_paused(const Replay& replay) {
+    return replay.mode == replay_automatic && replay.state == replay_paused;
+}
+
+// Acts on a key of the replay's set other than ESC; no key (0) lets a running
+// automatic replay make its next move.
+void replay_act(Replay& replay, KeyCode key) {
+    switch (key) {
+        case 0:
+            if (replay.mode == replay_automatic && !is_paused(replay)) {
+                wait_lapse();
+                step_forward_move();
+            }
+            break;
+        case 'a':
+        case 'A':
+            step_back_move(0);
+            break;
+        case 's':
+        case 'S':
+            step_forward_move();
+            break;
+        case 'm':
+        case 'M':
+        case 't':
+        case 'T':
+            replay.mode = replay.mode == replay_automatic ? replay_manual : replay_automatic;
+            break;
+        case 'p':
+        case 'P':
+            replay.state = is_paused(replay) ? replay_running : replay_paused;
+            break;
+    }
+}
+
 }  // namespace
 
 void replay_game() {
@@ -65,47 +105,16 @@ void replay_game() {
     game.pieces_removed = 0;
     board_reset();
     game_screen_draw();
-    ReplayMode mode = replay_automatic;
-    ReplayState state = replay_running;
+    Replay replay;
     bool status_due = true;
     for (;;) {
         // A pause lasts until the user ends it, whatever the position.
-        if (!(mode == replay_automatic && state == replay_paused)) state = state_of_position(mode);
-        int set = mode * 3 + state;
-        if (status_due) {
-            show_hints(replay_first_lines[mode], replay_second_lines[set]);
-            status_due = false;
-        }
+        if (!is_paused(replay)) replay.state = state_of_position(replay.mode);
+        int set = replay.mode * 3 + replay.state;
+        if (status_due) show_hints(replay_first_lines[replay.mode], replay_second_lines[set]);
         KeyCode key = poll_key_in_set(replay_keys[set]);
-        switch (key) {
-            case 0:
-                if (mode == replay_automatic && state != replay_paused) {
-                    wait_lapse();
-                    step_forward_move();
-                    status_due = true;
-                }
-                continue;
-            case key_esc:
-                return;
-            case 'a':
-            case 'A':
-                step_back_move(0);
-                break;
-            case 's':
-            case 'S':
-                step_forward_move();
-                break;
-            case 'm':
-            case 'M':
-            case 't':
-            case 'T':
-                mode = mode == replay_automatic ? replay_manual : replay_automatic;
-                break;
-            case 'p':
-            case 'P':
-                state = mode == replay_automatic && state == replay_paused ? replay_running : replay_paused;
-                break;
-        }
-        status_due = true;
+        if (key == key_esc) return;
+        status_due = key != 0 || (replay.mode == replay_automatic && !is_paused(replay));
+        replay_act(replay, key);
     }
 }

@@ -1,4 +1,109 @@
+#include <string>
+#include <string_view>
+
+#include "console/cp437_text.h"
+#include "console/frames.h"
+#include "console/keyboard.h"
+#include "console/screen.h"
+#include "console/status.h"
+#include "console/widgets/field_editors.h"
+#include "console/widgets/vertical_menu.h"
+#include "game/game.h"
+#include "game/game_file.h"
 #include "shell/submenus.h"
 
-// Saving and reading games arrive with their own menu.
-void file_menu() {}
+namespace {
+
+enum FileItem { item_read = 1, item_save, item_directory, item_extension };
+
+const char* const file_menu_items[] = {">Leer", ">Grabar", ">Directorio", ">Extensión"_cp, nullptr};
+
+constexpr Frame file_menu_frame = {.cell_height = 4, .cell_width = 39, .top = 4, .left = 20};
+// The items take the left of the box; the directory and the extension are shown beside their items.
+constexpr Rect file_items_window = {.top = 5, .left = 21, .bottom = 8, .right = 34};
+constexpr Rect settings_area = {.top = 7, .left = 35, .bottom = 8, .right = 59};
+constexpr int directory_row = 7;
+constexpr int extension_row = 8;
+// Below the box, where the dialogs go.
+constexpr Rect dialog_area = {.top = 10, .left = 0, .bottom = work_area.bottom, .right = screen_cols - 1};
+
+constexpr Frame file_dialog_frame = {.cell_height = 5, .cell_width = 35, .top = 11, .left = 22};
+constexpr int dialog_prompt_row = 13;
+constexpr int dialog_field_row = 15;
+constexpr int dialog_field_column = 28;
+constexpr int dialog_prompt_column = 28;
+constexpr int name_prompt_column = 26;
+
+constexpr int longest_directory = 24;
+constexpr int longest_extension = 3;
+constexpr int longest_file_name = 8;
+
+void show_file_settings() {
+    fill_rect(colour_black, settings_area);
+    console_set_background(colour_black);
+    console_set_foreground(colour_green);
+    put_text_at(directory_row, settings_area.left, game_directory);
+    put_text_at(extension_row, settings_area.left, game_extension);
+}
+
+// The dialog of the three questions; ESC, read from last_key, gives back the current text.
+std::string ask_in_dialog(std::string_view prompt, int prompt_column, std::string_view current, int longest) {
+    draw_frame(file_dialog_frame);
+    console_set_background(colour_black);
+    console_set_foreground(colour_green);
+    put_text_at(dialog_prompt_row, prompt_column, prompt);
+    return edit_text(current, longest, dialog_field_row, dialog_field_column, colour_black,
+                     colour_light_grey);
+}
+
+std::string ask_directory(std::string_view current) {
+    return ask_in_dialog("Escribe el directorio:", dialog_prompt_column, current, longest_directory);
+}
+
+std::string ask_extension(std::string_view current) {
+    return ask_in_dialog("Escribe la extensión:"_cp, dialog_prompt_column, current, longest_extension);
+}
+
+std::string ask_file_name(std::string_view current) {
+    return ask_in_dialog("Escribe el nombre del fichero:", name_prompt_column, current, longest_file_name);
+}
+
+// Asks with the setting's text; true when the user accepted, and the setting then holds the answer.
+bool accepted_into(std::string& setting, std::string (*ask)(std::string_view)) {
+    std::string text = ask(setting);
+    if (last_key == key_esc) return false;
+    setting = text;
+    return true;
+}
+
+}  // namespace
+
+void file_menu() {
+    draw_frame(file_menu_frame);
+    int32_t highlighted = item_read;
+    bool settings_due = true;
+    do {
+        if (settings_due) show_file_settings();
+        settings_due = false;
+        highlighted = vertical_menu(file_items_window, file_menu_items, highlighted);
+        switch (highlighted) {
+            case item_read:
+                if (accepted_into(game_file_name, ask_file_name))
+                    load_game_file(game_directory, game_file_name, game_extension);
+                break;
+            case item_save:
+                if (game.record.last == -1)
+                    show_error(no_moves_message);
+                else if (accepted_into(game_file_name, ask_file_name))
+                    save_game_file(game_directory, game_file_name, game_extension);
+                break;
+            case item_directory:
+                settings_due = accepted_into(game_directory, ask_directory);
+                break;
+            case item_extension:
+                settings_due = accepted_into(game_extension, ask_extension);
+                break;
+        }
+        fill_rect(colour_black, dialog_area);
+    } while (highlighted != 0);
+}

@@ -41,7 +41,7 @@ void game_menu() {
                 return;
             case item_replay:
                 if (game.record.last == -1) {
-                    show_error("La partida no tiene ningún movimiento"_cp);
+                    show_error(no_moves_message);
                     break;
                 }
                 replay_game();

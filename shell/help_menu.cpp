@@ -1,4 +1,41 @@
+#include "shell/help_menu.h"
+
+#include "console/screen.h"
+#include "console/status.h"
+#include "console/widgets/vertical_menu.h"
+#include "shell/help_pages.h"
 #include "shell/submenus.h"
 
-// The help pages arrive with their own menu.
-void help_menu() {}
+namespace {
+
+const char* const help_items[help_item_count + 1] = {">Objetivo del programa", ">Manejo de las opciones",
+                                                     ">Contactar con el autor", ">Teclas PC y teclas QL",
+                                                     nullptr};
+
+// No box around it: the introduction above says what it is.
+constexpr Rect help_items_window = {11, 29, 14, 52};
+
+void show_page(const HelpPage& page) { show_help_page(page.lines, page.first_row, page.column); }
+
+}  // namespace
+
+void show_help_page(const char* const* lines, int first_row, int column) {
+    console_set_background(colour_black);
+    console_set_foreground(colour_light_grey);
+    for (int i = 0; lines[i] != nullptr; ++i) put_text_at(first_row + i, column, lines[i]);
+}
+
+void help_menu() {
+    int32_t highlighted = 1;
+    for (;;) {
+        fill_rect(colour_black, work_area);
+        show_page(help_introduction);
+        int32_t chosen = vertical_menu(help_items_window, help_items, highlighted);
+        fill_rect(colour_black, work_area);
+        if (chosen == 0) return;
+        show_page(help_pages[chosen - 1]);
+        press_any_key("");
+        // The next topic comes up highlighted, so the pages read in order with ENTER alone.
+        highlighted = chosen < help_item_count ? chosen + 1 : 1;
+    }
+}

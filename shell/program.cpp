@@ -8,6 +8,7 @@
 #include "game/game.h"
 #include "game/play.h"
 #include "game/record.h"
+#include "shell/command_line.h"
 #include "shell/submenus.h"
 
 namespace {
@@ -21,7 +22,7 @@ const char* const main_menu_items[] = {">Salida"_cp,  ">Explica"_cp,  ">Juego"_c
 constexpr Frame menu_bar_frame = {.cell_width = screen_cols - 2, .top = 1, .left = 0};
 
 void draw_fixed_elements() {
-    show_title_line("Brincaldo", "1.1", "Equipo Brincaldo", "Marzo 1998");
+    show_title_line("Brincaldo", program_version, "Equipo Brincaldo", "Marzo 1998");
     draw_frame(menu_bar_frame);
 }
 

@@ -4,6 +4,7 @@
 #include "console/keyboard.h"
 #include "console/screen.h"
 #include "game/game.h"
+#include "game/game_file.h"
 #include "game/replay.h"
 
 void reset_program_state() {
@@ -13,4 +14,7 @@ void reset_program_state() {
     sound_on = 0;
     game = Game{};
     replay_lapse = replay_lapse_at_start;
+    game_directory.clear();
+    game_file_name.clear();
+    game_extension = start_game_extension;
 }

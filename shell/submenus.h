@@ -2,6 +2,11 @@
 // area and runs until the user leaves it with ESC.
 #pragma once
 
+#include "console/cp437_text.h"
+
+// Replaying or saving a game without moves is refused with this error.
+inline const char* const no_moves_message = "La partida no tiene ningún movimiento"_cp;
+
 void help_menu();
 void game_menu();
 void file_menu();

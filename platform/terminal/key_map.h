@@ -11,9 +11,16 @@ struct PcKey {
     int length = 0;
 };
 
+constexpr PcKey plain_key(uint8_t byte) { return {{byte, 0}, 1}; }
+constexpr PcKey extended_key(uint8_t scan_code) { return {{0, scan_code}, 2}; }
+
 // An extended key no key set holds: what a key with no PC equivalent becomes.
 constexpr uint8_t unknown_scan_code = 0xFF;
+constexpr PcKey unknown_key = extended_key(unknown_scan_code);
+constexpr bool is_unknown(PcKey key) { return key.length == 2 && key.bytes[1] == unknown_scan_code; }
 
 // status and value as wget_wch returns them: KEY_CODE_YES with a curses key
 // code, or OK with a typed character.
 PcKey pc_key_from_curses(int status, uint32_t value);
+// A typed character (Unicode): its CP437 byte, or the PC's byte for a control character.
+PcKey pc_key_from_character(uint32_t character);

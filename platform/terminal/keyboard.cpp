@@ -1,7 +1,12 @@
 // The keyboard: keys read from the terminal without spinning, handed out one
 // PC byte at a time.
+#include <poll.h>
+
+#include <algorithm>
 #include <array>
+#include <chrono>
 #include <cstdint>
+#include <cstdlib>
 #include <utility>
 
 #define NCURSES_WIDECHAR 1
@@ -9,6 +14,7 @@
 #include <curses.h>
 
 #include "platform/platform.h"
+#include "platform/terminal/key_decoder.h"
 #include "platform/terminal/key_map.h"
 #include "platform/terminal/terminal_session.h"
 
@@ -23,23 +29,82 @@ void push_key(PcKey key) {
         pending[(pending_head + pending_count++) % pending.size()] = key.bytes[i];
 }
 
-// Reads one key if the terminal has one ready; never waits for the first byte.
+KeyDecoder decoder;
+// Keys are dropped while the window is too small, and once more after it is
+// large again: what came before the screen showed again was typed unseen.
+bool dropping_keys = false;
+
+int64_t now_ms() {
+    auto since_start = std::chrono::steady_clock::now().time_since_epoch();
+    return std::chrono::duration_cast<std::chrono::milliseconds>(since_start).count();
+}
+
+bool push_keys(const DecodedKeys& keys) {
+    for (int i = 0; i < keys.count; ++i) push_key(keys.keys[i]);
+    return keys.count > 0;
+}
+
+// Puts what curses read through the decoder; true if that completed a key. A
+// key curses knows by a code this platform has no name for (modified keys,
+// the keypad, the start of a mouse report) is decoded from the sequence the
+// terminal's description gives it.
+bool decode_read(int status, wint_t value, int64_t now) {
+    if (status != KEY_CODE_YES)
+        return push_keys(decode_character(decoder, static_cast<uint32_t>(value), now));
+    PcKey key = pc_key_from_curses(status, static_cast<uint32_t>(value));
+    if (key.length == 0 || is_unknown(key)) {
+        if (char* sequence = keybound(static_cast<int>(value), 0)) {
+            bool completed = false;
+            for (const char* c = sequence; *c != '\0'; ++c)
+                completed |= push_keys(decode_character(decoder, static_cast<unsigned char>(*c), now));
+            std::free(sequence);
+            return completed;
+        }
+    }
+    return push_keys(decode_key(decoder, key, now));
+}
+
+// Reads and forgets whatever the terminal has ready.
+void drop_ready_keys() {
+    wint_t value = 0;
+    int status = 0;
+    while ((status = wget_wch(stdscr, &value)) != ERR)
+        if (status == KEY_CODE_YES && value == KEY_RESIZE) terminal::resize_pending = 1;
+    decoder = {};
+}
+
+// Waits at most ms for the rest of an escape sequence.
+void wait_for_rest_of_sequence(int64_t ms) {
+    pollfd input{terminal::input_fd(), POLLIN, 0};
+    poll(&input, 1, static_cast<int>(std::clamp<int64_t>(ms, 0, escape_delay_ms)));
+}
+
+// Reads one key if the terminal has one ready; never waits for the first byte,
+// only, briefly, for the rest of an escape sequence.
 bool take_ready_key() {
-    if (terminal::window_too_small()) return false;
+    if (terminal::window_too_small() || dropping_keys) {
+        dropping_keys = terminal::window_too_small();
+        drop_ready_keys();
+        return false;
+    }
     for (;;) {
         wint_t value = 0;
         int status = wget_wch(stdscr, &value);
-        if (status == ERR) return false;
-        if (status == KEY_CODE_YES && value == KEY_RESIZE) terminal::resize_pending = 1;
-        PcKey key = pc_key_from_curses(status, static_cast<uint32_t>(value));
-        if (key.length > 0) {
-            push_key(key);
+        int64_t now = now_ms();
+        if (status == ERR) {
+            if (push_keys(decode_pause(decoder, now))) return true;
+            if (!decoder_waiting(decoder)) return false;
+            wait_for_rest_of_sequence(decoder_deadline(decoder) - now);
+        } else if (status == KEY_CODE_YES && value == KEY_RESIZE) {
+            terminal::resize_pending = 1;
+        } else if (decode_read(status, value, now)) {
             return true;
         }
     }
 }
 
-// Keys are read only while the window is large enough to show what they do.
+// While the window is too small no key is waited for: those typed meanwhile
+// are dropped once it is large again.
 bool input_wanted() { return !terminal::window_too_small(); }
 
 // Whether a look for a key found none, so that curses holds no byte it read
@@ -114,5 +179,3 @@ uint8_t key_read_byte() {
     --pending_count;
     return byte;
 }
-
-uint8_t shift_flags() { return 0; }

@@ -27,6 +27,7 @@
 #include <curses.h>
 
 #include "platform/terminal/colour_map.h"
+#include "platform/terminal/key_decoder.h"
 #include "platform/terminal/terminal_session.h"
 #include "platform/terminal/terminal_type.h"
 
@@ -288,7 +289,7 @@ void set_input_modes() {
     noecho();
     keypad(stdscr, TRUE);
     nodelay(stdscr, TRUE);
-    set_escdelay(25);
+    set_escdelay(escape_delay_ms);
     // Ctrl-S and Ctrl-Q are keys of the program, not flow control.
     if (tcgetattr(in_fd, &program_modes) == 0) {
         program_modes.c_iflag &= ~static_cast<tcflag_t>(IXON);

@@ -15,16 +15,7 @@ std::vector<std::string> rows(int top, int left, int count, int width) {
 }  // namespace
 
 TEST_F(Frames, MenuBarFrameCoversThreeFullRows) {
-    EXPECT_TRUE(draw_frame({.outer = line_single,
-                            .inner = line_single,
-                            .cell_rows = 1,
-                            .cell_height = 1,
-                            .cell_columns = 1,
-                            .cell_width = 78,
-                            .top = 1,
-                            .left = 0,
-                            .background = colour_black,
-                            .foreground = colour_green}));
+    EXPECT_TRUE(draw_frame({.cell_width = 78, .top = 1}));
     std::string horizontal;
     for (int i = 0; i < 78; ++i) horizontal += "─";
     EXPECT_EQ(scripted::row_text(1), "┌" + horizontal + "┐");
@@ -49,13 +40,10 @@ TEST_F(Frames, GridsJoinOuterAndInnerStyles) {
         draw_frame({.outer = c.outer,
                     .inner = c.inner,
                     .cell_rows = 2,
-                    .cell_height = 1,
                     .cell_columns = 2,
                     .cell_width = 3,
                     .top = 5,
-                    .left = 10,
-                    .background = colour_black,
-                    .foreground = colour_green});
+                    .left = 10});
         EXPECT_EQ(rows(5, 10, 5, 9), c.lines) << int(c.outer) << int(c.inner);
     }
 }
@@ -65,16 +53,7 @@ TEST_F(Frames, TallCellsRepeatTheirLinesAndBlankTheInside) {
         console_goto(12, row + 1);
         console_put_string("xxxx");
     }
-    draw_frame({.outer = line_single,
-                .inner = line_single,
-                .cell_rows = 1,
-                .cell_height = 3,
-                .cell_columns = 1,
-                .cell_width = 4,
-                .top = 5,
-                .left = 10,
-                .background = colour_black,
-                .foreground = colour_red});
+    draw_frame({.cell_height = 3, .cell_width = 4, .top = 5, .left = 10, .foreground = colour_red});
     EXPECT_EQ(rows(5, 10, 5, 6),
               (std::vector<std::string>{"┌────┐", "│    │", "│    │", "│    │", "└────┘"}));
     EXPECT_EQ(scripted::cell_attr(7, 12), 0x04);
@@ -87,16 +66,7 @@ TEST_F(Frames, BuildFrameLineHasCTimesWPlusOnePlusOneCharacters) {
 }
 
 TEST_F(Frames, SeparatorsLeaveTheFrameBordersAlone) {
-    draw_frame({.outer = line_single,
-                .inner = line_single,
-                .cell_rows = 1,
-                .cell_height = 9,
-                .cell_columns = 1,
-                .cell_width = 18,
-                .top = 5,
-                .left = 10,
-                .background = colour_black,
-                .foreground = colour_red});
+    draw_frame({.cell_height = 9, .cell_width = 18, .top = 5, .left = 10, .foreground = colour_red});
     draw_separator(line_single, {7, 11, 7, 28}, colour_black, colour_green);
     std::string line;
     for (int i = 0; i < 18; ++i) line += "─";

@@ -1,6 +1,7 @@
 #include "console/keyboard.h"
 
 #include "tests/support/fixture.h"
+#include "tests/support/refusals.h"
 
 namespace {
 
@@ -9,7 +10,6 @@ using scripted::Tone;
 
 constexpr KeyCode yes_keys[] = {'s', 'S', key_f4, 0};
 constexpr KeyCode no_keys[] = {0};
-const std::vector<Tone> one_refusal = {{50, 100}};
 
 }  // namespace
 
@@ -39,7 +39,7 @@ TEST_F(Keyboard, WaitBeepsOncePerRefusedKeyWithSoundOn) {
     sound_on = 1;
     scripted::keys({'x', key_up, 's'});
     EXPECT_EQ(wait_key_in_set(yes_keys), 's');
-    EXPECT_EQ(scripted::tones(), (std::vector<Tone>{{50, 100}, {50, 100}}));
+    EXPECT_EQ(scripted::tones(), refusals(2));
 }
 
 TEST_F(Keyboard, PollAnswersAtOnceAndUsesUpARefusedKey) {
@@ -51,7 +51,7 @@ TEST_F(Keyboard, PollAnswersAtOnceAndUsesUpARefusedKey) {
     EXPECT_EQ(last_key, 0);
     EXPECT_EQ(poll_key_in_set(yes_keys), 0);  // a refused key
     EXPECT_EQ(last_key, 'x');
-    EXPECT_EQ(scripted::tones(), one_refusal);
+    EXPECT_EQ(scripted::tones(), refusals(1));
     EXPECT_EQ(poll_key_in_set(yes_keys), key_f4);
     EXPECT_EQ(scripted::events_left(), 0u);
 }

@@ -6,6 +6,7 @@
 #include "game/record.h"
 #include "tests/game/game_script.h"
 #include "tests/support/fixture.h"
+#include "tests/support/game_screen.h"
 
 namespace {
 
@@ -84,7 +85,7 @@ TEST_F(GameScreen, ANewGameRowByRow) {
         for (int16_t col = 0; col < 7; ++col) {
             bool playable = (row >= 2 && row <= 4) || (col >= 2 && col <= 4);
             for (int dx = -1; dx <= 1; ++dx)
-                EXPECT_EQ(background(screen_row_of(row), screen_col_of(col) + dx), playable ? 7 : 0)
+                EXPECT_EQ(background(board_screen_row(row), board_screen_col(col) + dx), playable ? 7 : 0)
                     << "cell " << cell_name(row, col);
         }
     EXPECT_FALSE(scripted::cursor_visible());
@@ -96,8 +97,8 @@ TEST_F(GameScreen, TheClockInBothForms) {
         std::string shown;
     };
     const Case cases[] = {
-        {65, "      1 :  5      "},
-        {5999, "     99 : 59      "},
+        {65, " 1 :  5"},
+        {5999, "99 : 59"},
         {6000, "Más de 100 minutos"},
         {32767, "Más de 100 minutos"},
     };
@@ -106,7 +107,7 @@ TEST_F(GameScreen, TheClockInBothForms) {
         game_reset();
         game.elapsed_seconds = c.seconds;  // as a game file sets it
         run_until_waiting(game_continue);
-        EXPECT_EQ(row_from(8, 59, 18), c.shown) << c.seconds << " seconds";
+        EXPECT_EQ(shown_clock(), c.shown) << c.seconds << " seconds";
     }
 }
 
@@ -122,23 +123,23 @@ TEST_F(GameScreen, TheMovesListScrollsAfterTwelveLines) {
         return std::string(number) + ". " + cell_name(j.from_row, j.from_col) + " - " +
                cell_name(j.to_row, j.to_col);
     };
-    EXPECT_EQ(row_from(8, 3, 15), "   0. D4       ");
-    EXPECT_EQ(row_from(9, 5, 11), line(1));
-    EXPECT_EQ(row_from(19, 5, 11), line(11)) << "twelve moves fill rows 8 to 19";
+    EXPECT_EQ(moves_line(0), " 0. D4");
+    EXPECT_EQ(moves_line(1), line(1));
+    EXPECT_EQ(moves_line(11), line(11)) << "twelve moves fill the list";
 
     script_jump(model, winning_jumps[11]);
     run_until_waiting(game_continue);
-    EXPECT_EQ(row_from(8, 5, 11), line(1)) << "move zero scrolled off";
-    EXPECT_EQ(row_from(19, 5, 11), "12. A3 - C3");
+    EXPECT_EQ(moves_line(0), line(1)) << "move zero scrolled off";
+    EXPECT_EQ(moves_line(11), "12. A3 - C3");
     EXPECT_EQ(row_from(20, 2, 17), "└───────────────┘");
 
     scripted::key('a');
     run_until_waiting(game_continue);
-    EXPECT_EQ(row_from(8, 5, 11), " 0. D4     ");
-    EXPECT_EQ(row_from(19, 5, 11), line(11));
+    EXPECT_EQ(moves_line(0), " 0. D4");
+    EXPECT_EQ(moves_line(11), line(11));
     scripted::keys({'a', 'a'});
     run_until_waiting(game_continue);
-    EXPECT_EQ(row_from(17, 5, 11), line(9));
-    EXPECT_EQ(row_from(18, 3, 15), std::string(15, ' ')) << "a step back removes the last line";
-    EXPECT_EQ(row_from(19, 3, 15), std::string(15, ' '));
+    EXPECT_EQ(moves_line(9), line(9));
+    EXPECT_EQ(moves_line(10), "") << "a step back removes the last line";
+    EXPECT_EQ(moves_line(11), "");
 }

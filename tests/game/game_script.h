@@ -117,12 +117,3 @@ inline const std::vector<Jump> losing_jumps = {
 inline std::string cell_name(int16_t row, int16_t col) {
     return {static_cast<char>('A' + row), static_cast<char>('1' + col)};
 }
-
-inline int screen_row_of(int16_t row) { return 7 + 2 * row; }
-inline int screen_col_of(int16_t col) { return 27 + 4 * col; }
-
-// A status line without its trailing blanks.
-inline std::string status_line(int row) {
-    std::string text = scripted::row_text(row);
-    return text.substr(0, text.find_last_not_of(' ') + 1);
-}

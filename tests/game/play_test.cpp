@@ -8,14 +8,13 @@
 #include "game/record.h"
 #include "tests/game/game_script.h"
 #include "tests/support/fixture.h"
+#include "tests/support/game_screen.h"
+#include "tests/support/refusals.h"
 
 namespace {
 
 using Play = ScreenTest;
 using Cell = std::pair<int16_t, int16_t>;
-using scripted::Tone;
-
-const Tone refusal = {50, 100};
 
 // A game just after move zero with these cells empty (the first one being
 // move zero's), and the cursor where the player left it.
@@ -29,12 +28,16 @@ void set_position(std::initializer_list<Cell> holes, Cell cursor) {
     game.cursor_col = cursor.second;
 }
 
-std::string mark(int16_t row, int16_t col) { return row_from(screen_row_of(row), screen_col_of(col), 1); }
-uint8_t mark_attr(int16_t row, int16_t col) {
-    return scripted::cell_attr(screen_row_of(row), screen_col_of(col));
-}
+// D5 can jump up-left into B3, down into F5 and left into D3.
+void set_three_destinations_from_d5() { set_position({{1, 2}, {5, 4}, {3, 2}}, {3, 4}); }
 
-std::vector<Tone> refusals(int count) { return std::vector<Tone>(count, refusal); }
+// Enter, five seconds of play, P, then a minute paused.
+void script_a_paused_game() {
+    scripted::key(key_enter);
+    scripted::pass_ms(5000);
+    scripted::key('p');
+    scripted::pass_ms(60000);
+}
 
 const std::string play_hint_1 = "CURSOR: elige casilla.  ESPACIO: acepta.  P: pausa.  ESC: menú principal";
 const std::string play_hint_2 = "A: anterior movimiento.  S: siguiente movimiento";
@@ -48,11 +51,11 @@ TEST_F(Play, MoveZeroRefusesThePlayKeysAndEscLeavesTheBoardFull) {
     scripted::keys({key_space, 'a', 's', 'p', key_esc});
     game_new();
     EXPECT_EQ(scripted::tones(), refusals(4));
-    EXPECT_EQ(mark(4, 5), "#");
-    EXPECT_EQ(mark_attr(4, 5), 0x70);
+    EXPECT_EQ(board_mark(4, 5), "#");
+    EXPECT_EQ(board_mark_attr(4, 5), 0x70);
     EXPECT_EQ(game.record.current, -1);
-    EXPECT_EQ(row_from(8, 5, 7), "Ninguno");
-    EXPECT_EQ(row_from(13, 73, 2), " 0");
+    EXPECT_EQ(moves_line(0), "Ninguno");
+    EXPECT_EQ(shown_removed(), 0);
     for (int16_t row = 0; row < 7; ++row)
         for (int16_t col = 0; col < 7; ++col)
             if (cell_is_playable(row, col)) {
@@ -64,16 +67,14 @@ TEST_F(Play, EnterInMoveZeroRemovesThePegUnderTheCursor) {
     scripted::keys({key_up, key_left, key_enter});
     run_until_waiting(game_new);
     EXPECT_EQ(board_cell(2, 2), 0);
-    EXPECT_EQ(mark(2, 2), "#") << "the cursor stays on the emptied cell";
-    EXPECT_EQ(mark_attr(2, 2), 0x07) << "grey # on black";
-    EXPECT_EQ(scripted::cell_attr(13, 39) >> 4, 7) << "D4 keeps its peg and lost the mark";
-    EXPECT_EQ(row_from(13, 39, 1), " ");
-    EXPECT_EQ(row_from(8, 3, 15), "   0. C3       ");
-    EXPECT_EQ(row_from(13, 73, 2), " 1");
-    EXPECT_EQ(row_from(15, 73, 2), "32");
-    EXPECT_EQ(row_from(19, 73, 2), " 1");
-    EXPECT_EQ(status_line(22), play_hint_1);
-    EXPECT_EQ(status_line(23), play_hint_2);
+    EXPECT_EQ(board_mark(2, 2), "#") << "the cursor stays on the emptied cell";
+    EXPECT_EQ(board_mark_attr(2, 2), 0x07) << "grey # on black";
+    EXPECT_EQ(board_mark_attr(3, 3) >> 4, 7) << "D4 keeps its peg and lost the mark";
+    EXPECT_EQ(board_mark(3, 3), " ");
+    EXPECT_EQ(moves_line(0), " 0. C3");
+    EXPECT_EQ(shown_counts(), (Counts{.removed = 1, .left = 32, .best = 1}));
+    EXPECT_EQ(hint_line(0), play_hint_1);
+    EXPECT_EQ(hint_line(1), play_hint_2);
 }
 
 TEST_F(Play, TheCursorStaysInsideTheCross) {
@@ -88,6 +89,7 @@ TEST_F(Play, TheCursorStaysInsideTheCross) {
         {{2, 1}, key_right, {2, 2}},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE("from " + cell_name(c.from.first, c.from.second) + ", key " + std::to_string(c.key));
         reset_everything();
         game.cursor_row = c.from.first;
         game.cursor_col = c.from.second;
@@ -95,44 +97,45 @@ TEST_F(Play, TheCursorStaysInsideTheCross) {
         run_until_waiting(game_new);
         EXPECT_EQ(game.cursor_row, c.to.first);
         EXPECT_EQ(game.cursor_col, c.to.second);
-        EXPECT_EQ(mark(c.to.first, c.to.second), "#") << "from " << cell_name(c.from.first, c.from.second);
+        EXPECT_EQ(board_mark(c.to.first, c.to.second), "#");
         if (c.from != c.to) {
-            EXPECT_EQ(mark(c.from.first, c.from.second), " ");
+            EXPECT_EQ(board_mark(c.from.first, c.from.second), " ");
         }
     }
 }
 
 TEST_F(Play, SpaceWalksTheDestinationsClockwiseFromUpLeftAndWraps) {
-    // D5 can jump up-left into B3, down into F5 and left into D3.
     const Cell destinations[] = {{1, 2}, {5, 4}, {3, 2}};
     for (int spaces = 1; spaces <= 4; ++spaces) {
+        SCOPED_TRACE(std::to_string(spaces) + " spaces");
         reset_everything();
-        set_position({{1, 2}, {5, 4}, {3, 2}}, {3, 4});
+        set_three_destinations_from_d5();
         press(key_space, spaces);
         run_until_waiting(game_continue);
         Cell marked = destinations[(spaces - 1) % 3];
         for (Cell cell : destinations) {
-            EXPECT_EQ(mark(cell.first, cell.second), cell == marked ? "#" : " ")
-                << spaces << " spaces, " << cell_name(cell.first, cell.second);
+            EXPECT_EQ(board_mark(cell.first, cell.second), cell == marked ? "#" : " ")
+                << cell_name(cell.first, cell.second);
         }
-        EXPECT_EQ(mark_attr(marked.first, marked.second), 0x07);
-        EXPECT_EQ(mark(3, 4), "#") << "the start keeps its mark";
-        EXPECT_EQ(status_line(22), "Elige el hueco donde vas a poner la pieza.  ESC: anula.");
-        EXPECT_EQ(status_line(23), "ESPACIO: va indicando todas las posibilidades.  ENTER: acepta.");
+        EXPECT_EQ(board_mark_attr(marked.first, marked.second), 0x07);
+        EXPECT_EQ(board_mark(3, 4), "#") << "the start keeps its mark";
+        EXPECT_EQ(hint_line(0), "Elige el hueco donde vas a poner la pieza.  ESC: anula.");
+        EXPECT_EQ(hint_line(1), "ESPACIO: va indicando todas las posibilidades.  ENTER: acepta.");
     }
+}
 
-    reset_everything();
-    set_position({{1, 2}, {5, 4}, {3, 2}}, {3, 4});
+TEST_F(Play, EnterOnTheMarkedDestinationMakesTheCapture) {
+    set_three_destinations_from_d5();
     scripted::keys({key_space, key_space, key_enter});
     run_until_waiting(game_continue);
     EXPECT_EQ(board_cell(3, 4), 0);
     EXPECT_EQ(board_cell(4, 4), 0);
     EXPECT_EQ(board_cell(5, 4), 1);
-    EXPECT_EQ(mark(5, 4), "#") << "the cursor follows the peg";
-    EXPECT_EQ(mark_attr(5, 4), 0x70);
-    EXPECT_EQ(row_from(9, 5, 11), " 1. D5 - F5");
-    EXPECT_EQ(row_from(13, 73, 2), " 4");
-    EXPECT_EQ(status_line(22), play_hint_1);
+    EXPECT_EQ(board_mark(5, 4), "#") << "the cursor follows the peg";
+    EXPECT_EQ(board_mark_attr(5, 4), 0x70);
+    EXPECT_EQ(moves_line(1), " 1. D5 - F5");
+    EXPECT_EQ(shown_removed(), 4);
+    EXPECT_EQ(hint_line(0), play_hint_1);
 }
 
 TEST_F(Play, ASingleDestinationIsMarkedAtOnceAndAgainBySpace) {
@@ -141,7 +144,7 @@ TEST_F(Play, ASingleDestinationIsMarkedAtOnceAndAgainBySpace) {
         set_position({{4, 2}}, {2, 4});  // C5 can only jump down-left, over D4
         press(key_space, spaces);
         run_until_waiting(game_continue);
-        EXPECT_EQ(mark(4, 2), "#") << spaces << " spaces";
+        EXPECT_EQ(board_mark(4, 2), "#") << spaces << " spaces";
     }
 }
 
@@ -150,11 +153,11 @@ TEST_F(Play, EscInTheDestinationChoiceMakesNoMove) {
     Board before = game.board;
     scripted::keys({key_space, key_esc});
     run_until_waiting(game_continue);
-    EXPECT_EQ(mark(1, 3), " ") << "the destination mark is gone";
-    EXPECT_EQ(mark(3, 3), "#");
+    EXPECT_EQ(board_mark(1, 3), " ") << "the destination mark is gone";
+    EXPECT_EQ(board_mark(3, 3), "#");
     EXPECT_EQ(game.board, before);
     EXPECT_EQ(game.record.current, 0);
-    EXPECT_EQ(status_line(22), play_hint_1);
+    EXPECT_EQ(hint_line(0), play_hint_1);
 }
 
 TEST_F(Play, SpaceWithoutACaptureIsRefusedWithAMessage) {
@@ -167,18 +170,19 @@ TEST_F(Play, SpaceWithoutACaptureIsRefusedWithAMessage) {
         {{3, 4}, "Esa pieza no puede realizar ninguna captura."},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(cell_name(c.cursor.first, c.cursor.second));
         reset_everything();
         sound_on = 1;
         set_position({{3, 3}}, c.cursor);
         scripted::key(key_space);
         run_until_waiting(game_continue);
-        EXPECT_EQ(status_line(22), c.message);
-        EXPECT_EQ(row_from(23, 0, 32), "Pulsa una tecla para continuar: ");
+        EXPECT_EQ(hint_line(0), c.message);
+        EXPECT_EQ(hint_line(1), "Pulsa una tecla para continuar:");
         EXPECT_EQ(scripted::tones(), refusals(1));
 
         scripted::keys({key_space, 'x'});
         run_until_waiting(game_continue);
-        EXPECT_EQ(status_line(22), play_hint_1) << "the hints come back after the message";
+        EXPECT_EQ(hint_line(0), play_hint_1) << "the hints come back after the message";
         EXPECT_EQ(game.cursor_row, c.cursor.first);
         EXPECT_EQ(game.cursor_col, c.cursor.second);
         EXPECT_EQ(game.record.current, 0);
@@ -191,20 +195,20 @@ TEST_F(Play, AWholeWinningGame) {
     script_removal(model, 3, 3);
     script_jumps(model, winning_jumps);
     run_until_waiting(game_new);
-    EXPECT_EQ(status_line(22), "Enhorabuena: has terminado con éxito el brincaldo.");
-    EXPECT_EQ(row_from(13, 73, 2), "32");
-    EXPECT_EQ(row_from(15, 73, 2), " 1");
+    EXPECT_EQ(hint_line(0), "Enhorabuena: has terminado con éxito el brincaldo.");
+    EXPECT_EQ(shown_removed(), 32);
+    EXPECT_EQ(shown_left(), 1);
     EXPECT_EQ(game.record.last, 31);
     EXPECT_EQ(game.pieces_removed, 32);
     EXPECT_TRUE(scripted::tones().empty()) << "every key of the game was accepted";
 
     run_until_waiting(game_continue);
-    EXPECT_EQ(status_line(22), "Enhorabuena: has terminado con éxito el brincaldo.")
+    EXPECT_EQ(hint_line(0), "Enhorabuena: has terminado con éxito el brincaldo.")
         << "a finished game shows its end again at once";
 
     scripted::key('x');
     game_continue();
-    EXPECT_EQ(status_line(22), "");
+    EXPECT_EQ(hint_line(0), "");
 }
 
 TEST_F(Play, AWholeLostGame) {
@@ -213,9 +217,9 @@ TEST_F(Play, AWholeLostGame) {
     script_removal(model, 3, 3);
     script_jumps(model, losing_jumps);
     run_until_waiting(game_new);
-    EXPECT_EQ(status_line(22), "Lo siento, no te quedan movimientos. Has perdido.");
-    EXPECT_EQ(row_from(13, 73, 2), "18");
-    EXPECT_EQ(row_from(15, 73, 2), "15");
+    EXPECT_EQ(hint_line(0), "Lo siento, no te quedan movimientos. Has perdido.");
+    EXPECT_EQ(shown_removed(), 18);
+    EXPECT_EQ(shown_left(), 15);
     EXPECT_TRUE(scripted::tones().empty());
 
     scripted::key(key_esc);
@@ -223,39 +227,32 @@ TEST_F(Play, AWholeLostGame) {
     EXPECT_EQ(game.record.last, 17);
 }
 
-TEST_F(Play, APauseHidesTheBoardAndStopsTheClock) {
-    scripted::key(key_enter);
-    scripted::pass_ms(5000);
-    scripted::key('p');
-    scripted::pass_ms(60000);
+TEST_F(Play, APauseHidesTheBoard) {
+    script_a_paused_game();
     run_until_waiting(game_new);
-    EXPECT_EQ(status_line(22), "El juego está en situación de PAUSA");
+    EXPECT_EQ(hint_line(0), "El juego está en situación de PAUSA");
     bool hidden = false;
     for (int16_t row = 0; row < 7; ++row)
         for (int16_t col = 0; col < 7; ++col) {
             if (!cell_is_playable(row, col)) continue;
-            uint8_t colour = scripted::cell_attr(screen_row_of(row), screen_col_of(col) - 1) >> 4;
+            uint8_t colour = board_cell_colour(row, col);
             EXPECT_TRUE(colour == 0 || colour == 2 || colour == 4 || colour == 7);
             hidden = hidden || colour != (board_cell(row, col) ? 7 : 0);
         }
     EXPECT_TRUE(hidden) << "the scramble changed the look of some cell";
+}
 
-    reset_everything();
-    scripted::key(key_enter);
-    scripted::pass_ms(5000);
-    scripted::key('p');
-    scripted::pass_ms(60000);
+TEST_F(Play, AKeyEndsThePauseAndTheClockLeavesThePauseOut) {
+    script_a_paused_game();
     scripted::key('x');
     scripted::pass_ms(2500);  // the part of a second before the pause is dropped
     run_until_waiting(game_new);
-    EXPECT_EQ(row_from(8, 64, 7), " 0 :  7") << "the pause is not counted";
+    EXPECT_EQ(shown_clock(), " 0 :  7") << "the pause is not counted";
     for (int16_t row = 0; row < 7; ++row)
         for (int16_t col = 0; col < 7; ++col)
             if (cell_is_playable(row, col)) {
-                EXPECT_EQ(scripted::cell_attr(screen_row_of(row), screen_col_of(col) - 1) >> 4,
-                          board_cell(row, col) ? 7 : 0)
-                    << cell_name(row, col);
+                EXPECT_EQ(board_cell_colour(row, col), board_cell(row, col) ? 7 : 0) << cell_name(row, col);
             }
-    EXPECT_EQ(mark(3, 3), "#");
-    EXPECT_EQ(status_line(22), play_hint_1);
+    EXPECT_EQ(board_mark(3, 3), "#");
+    EXPECT_EQ(hint_line(0), play_hint_1);
 }

@@ -5,13 +5,13 @@
 #include "game/record.h"
 #include "tests/game/game_script.h"
 #include "tests/support/fixture.h"
+#include "tests/support/game_screen.h"
+#include "tests/support/refusals.h"
 
 namespace {
 
 using Replay = ScreenTest;
-using scripted::Tone;
 
-const Tone refusal = {50, 100};
 const std::string automatic_hint = "Repetición automática de partida.  M: paso a manual.  ESC: salir";
 const std::string manual_hint = "Repetición manual de partida.  T: paso a automática.  ESC: salir";
 
@@ -30,9 +30,12 @@ void polls_without_keys(int count) {
     for (int i = 0; i < count; ++i) scripted::pass_ms(0);
 }
 
-std::string counts() { return row_from(13, 73, 2) + "/" + row_from(15, 73, 2) + "/" + row_from(19, 73, 2); }
-
-std::vector<Tone> refusals(int count) { return std::vector<Tone>(count, refusal); }
+// Of the game of three captures, replayed and paused after move zero.
+void script_a_pause_after_move_zero() {
+    polls_without_keys(1);
+    scripted::key('p');
+    polls_without_keys(3);
+}
 
 }  // namespace
 
@@ -41,101 +44,112 @@ TEST_F(Replay, AutomaticReplayMakesOneMovePerLapse) {
     replay_lapse = 3;
     double start = scripted::now_seconds();
     run_until_waiting(replay_game);
-    EXPECT_EQ(row_from(8, 5, 7), "Ninguno") << "the replay starts from the full board";
-    EXPECT_EQ(counts(), " 0/33/ 4");
-    EXPECT_EQ(row_from(8, 64, 7), " 0 : 45");
-    EXPECT_EQ(status_line(22), automatic_hint);
-    EXPECT_EQ(status_line(23), "P: pausa en la repetición");
+    EXPECT_EQ(moves_line(0), "Ninguno") << "the replay starts from the full board";
+    EXPECT_EQ(shown_counts(), (Counts{.removed = 0, .left = 33, .best = 4}));
+    EXPECT_EQ(shown_clock(), " 0 : 45");
+    EXPECT_EQ(hint_line(0), automatic_hint);
+    EXPECT_EQ(hint_line(1), "P: pausa en la repetición");
 
     polls_without_keys(2);
     run_until_waiting(replay_game);
     EXPECT_EQ(scripted::now_seconds() - start, 6.0) << "two lapses of 3 seconds";
-    EXPECT_EQ(row_from(9, 5, 11), " 1. B4 - D4");
-    EXPECT_EQ(row_from(10, 3, 15), std::string(15, ' '));
-    EXPECT_EQ(counts(), " 2/31/ 4");
+    EXPECT_EQ(moves_line(1), " 1. B4 - D4");
+    EXPECT_EQ(moves_line(2), "");
+    EXPECT_EQ(shown_counts(), (Counts{.removed = 2, .left = 31, .best = 4}));
     EXPECT_EQ(game.cursor_row, 3) << "the cursor follows the steps";
     EXPECT_TRUE(scripted::tones().empty());
+}
 
-    reset_everything();
+TEST_F(Replay, AutomaticReplayBeepsAtTheFinalPositionWithTheClockStill) {
     record_a_game(3);
     polls_without_keys(4 + 3);
     run_until_waiting(replay_game);
-    EXPECT_EQ(status_line(23), "Posición final");
-    EXPECT_EQ(row_from(11, 5, 11), " 3. A3 - C3");
+    EXPECT_EQ(hint_line(1), "Posición final");
+    EXPECT_EQ(moves_line(3), " 3. A3 - C3");
     EXPECT_EQ(scripted::tones(), refusals(3)) << "a beep for each lapse at the final position";
-    EXPECT_EQ(row_from(8, 64, 7), " 0 : 45") << "the clock does not run in a replay";
+    EXPECT_EQ(shown_clock(), " 0 : 45") << "the clock does not run in a replay";
 }
 
-TEST_F(Replay, PIsAPauseUntilPressedAgain) {
+TEST_F(Replay, PIsAPause) {
     record_a_game(3);
-    polls_without_keys(1);
-    scripted::key('p');
-    polls_without_keys(3);
+    script_a_pause_after_move_zero();
     run_until_waiting(replay_game);
-    EXPECT_EQ(status_line(23), "Situación de pausa.  P: seguir");
+    EXPECT_EQ(hint_line(1), "Situación de pausa.  P: seguir");
     EXPECT_EQ(game.record.current, 0);
+}
 
-    reset_everything();
+TEST_F(Replay, PAgainEndsThePauseWhichTakesNoLapse) {
     record_a_game(3);
-    polls_without_keys(1);
-    scripted::key('p');
-    polls_without_keys(3);
+    script_a_pause_after_move_zero();
     scripted::key('P');
     polls_without_keys(1);
     double start = scripted::now_seconds();
     run_until_waiting(replay_game);
-    EXPECT_EQ(status_line(23), "P: pausa en la repetición");
+    EXPECT_EQ(hint_line(1), "P: pausa en la repetición");
     EXPECT_EQ(game.record.current, 1);
     EXPECT_EQ(scripted::now_seconds() - start, 4.0) << "two lapses, none during the pause";
 }
 
-TEST_F(Replay, ManualStepsDownToTheInitialPosition) {
+TEST_F(Replay, ManualStepsTakeNoLapses) {
     record_a_game(3);
     scripted::keys({'m', 's', 's'});
     polls_without_keys(3);  // no lapses in manual mode
     double start = scripted::now_seconds();
     run_until_waiting(replay_game);
-    EXPECT_EQ(status_line(22), manual_hint);
-    EXPECT_EQ(status_line(23), "A: anterior movimiento.  S: siguiente movimiento");
+    EXPECT_EQ(hint_line(0), manual_hint);
+    EXPECT_EQ(hint_line(1), "A: anterior movimiento.  S: siguiente movimiento");
     EXPECT_EQ(game.record.current, 1);
     EXPECT_EQ(scripted::now_seconds(), start);
+    EXPECT_TRUE(scripted::tones().empty());
+}
 
+TEST_F(Replay, ManualStepsGoBackDownToTheInitialPosition) {
+    record_a_game(3);
     scripted::keys({'m', 's', 's', 'a', 'a'});
     run_until_waiting(replay_game);
-    EXPECT_EQ(row_from(8, 5, 7), "Ninguno") << "move zero taken back too";
-    EXPECT_EQ(counts(), " 0/33/ 4");
-    EXPECT_EQ(status_line(23), "Posición inicial.  S: siguiente movimiento");
+    EXPECT_EQ(moves_line(0), "Ninguno") << "move zero taken back too";
+    EXPECT_EQ(shown_counts(), (Counts{.removed = 0, .left = 33, .best = 4}));
+    EXPECT_EQ(hint_line(1), "Posición inicial.  S: siguiente movimiento");
     EXPECT_EQ(game.cursor_row, 3);
     EXPECT_EQ(game.cursor_col, 3);
-    EXPECT_EQ(row_from(13, 39, 1), "#");
+    EXPECT_EQ(board_mark(3, 3), "#");
+    EXPECT_TRUE(scripted::tones().empty());
+}
 
+TEST_F(Replay, ManualStepsGoUpToTheFinalPosition) {
+    record_a_game(3);
     scripted::keys({'m', 's', 's', 's', 's'});
     run_until_waiting(replay_game);
-    EXPECT_EQ(status_line(23), "Posición final.  A: anterior movimiento");
+    EXPECT_EQ(hint_line(1), "Posición final.  A: anterior movimiento");
+    EXPECT_TRUE(scripted::tones().empty());
+}
 
+TEST_F(Replay, BackToAutomaticAtTheInitialPositionIsAPause) {
+    record_a_game(3);
     scripted::keys({'M', 'T'});
     polls_without_keys(2);
     run_until_waiting(replay_game);
-    EXPECT_EQ(status_line(22), automatic_hint);
-    EXPECT_EQ(status_line(23), "Situación de pausa.  P: seguir")
-        << "back to automatic at the initial position";
+    EXPECT_EQ(hint_line(0), automatic_hint);
+    EXPECT_EQ(hint_line(1), "Situación de pausa.  P: seguir");
     EXPECT_EQ(game.record.current, -1);
     EXPECT_TRUE(scripted::tones().empty());
 }
 
 TEST_F(Replay, KeysOutsideTheStateAreRefused) {
     struct Case {
+        const char* state;
         std::vector<uint16_t> to_reach;
         std::vector<uint16_t> refused;
         int16_t current;
     };
     const Case cases[] = {
-        {{'m'}, {'a', 'A', 'p', 'm'}, -1},                       // manual, initial position
-        {{'m', 's'}, {'p', 'P', 'M', 'x'}, 0},                   // manual, between moves
-        {{'m', 's', 's', 's', 's'}, {'s', 'S', 'p'}, 3},         // manual, final position
-        {{'m', 't'}, {'a', 's', 'S', 't', 'T', key_enter}, -1},  // automatic, paused
+        {"manual, initial position", {'m'}, {'a', 'A', 'p', 'm'}, -1},
+        {"manual, between moves", {'m', 's'}, {'p', 'P', 'M', 'x'}, 0},
+        {"manual, final position", {'m', 's', 's', 's', 's'}, {'s', 'S', 'p'}, 3},
+        {"automatic, paused", {'m', 't'}, {'a', 's', 'S', 't', 'T', key_enter}, -1},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.state);
         reset_everything();
         record_a_game(3);
         for (uint16_t key : c.to_reach) scripted::key(key);
@@ -144,12 +158,13 @@ TEST_F(Replay, KeysOutsideTheStateAreRefused) {
         EXPECT_EQ(scripted::tones(), refusals(static_cast<int>(c.refused.size())));
         EXPECT_EQ(game.record.current, c.current);
     }
+}
 
-    reset_everything();
+TEST_F(Replay, NoStepsByHandWhileRunning) {
     record_a_game(3);
     scripted::key('a');
     run_until_waiting(replay_game);
-    EXPECT_EQ(scripted::tones(), refusals(1)) << "no steps by hand while running";
+    EXPECT_EQ(scripted::tones(), refusals(1));
     EXPECT_EQ(game.record.current, 0) << "the refused key counts as no key: a lapse, then a move";
 }
 
@@ -169,9 +184,9 @@ TEST_F(Replay, LeavingKeepsThePositionForPlay) {
     script_jump(model, {4, 3, 2, 3});
     scripted::key('s');
     run_until_waiting(game_continue);
-    EXPECT_EQ(row_from(9, 5, 11), " 1. B4 - D4");
-    EXPECT_EQ(row_from(10, 5, 11), " 2. E4 - C4");
+    EXPECT_EQ(moves_line(1), " 1. B4 - D4");
+    EXPECT_EQ(moves_line(2), " 2. E4 - C4");
     EXPECT_EQ(game.record.last, 2) << "the moves after the replayed position are dropped";
     EXPECT_EQ(scripted::tones(), refusals(1)) << "nothing ahead to step forward to";
-    EXPECT_EQ(counts(), " 3/30/ 3");
+    EXPECT_EQ(shown_counts(), (Counts{.removed = 3, .left = 30, .best = 3}));
 }

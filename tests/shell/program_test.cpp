@@ -4,24 +4,30 @@
 #include "game/game.h"
 #include "game/record.h"
 #include "tests/support/fixture.h"
+#include "tests/support/game_screen.h"
+#include "tests/support/refusals.h"
 
 namespace {
 
 using Program = ScreenTest;
 using scripted::Tone;
 
-std::string repeated(const char* piece, int times) {
-    std::string out;
-    for (int i = 0; i < times; ++i) out += piece;
-    return out;
-}
-
-bool highlighted(int row, int col) { return scripted::cell_attr(row, col) == 0x70; }
-
 // ">Juego", ">Empezar", move zero on D4, then B4 over C4 into D4.
 void start_game_and_play_two_moves() {
     scripted::keys({'j', 'e', key_enter, key_up, key_up, key_space, key_enter});
 }
+
+// The two moves and 65 seconds of play, then ESC back to the bar.
+void script_a_game_left_with_esc() {
+    start_game_and_play_two_moves();
+    scripted::pass_ms(65000);
+    scripted::key(key_esc);
+}
+
+// A game of one move, then ">Juego", ">Borrar mejor".
+const std::initializer_list<KeyCode> ask_to_clear_the_best = {'j', 'e', key_enter, key_esc, 'j', 'b'};
+
+const std::string play_hint = "CURSOR: elige casilla.  ESPACIO: acepta.  P: pausa.  ESC: menú principal";
 
 }  // namespace
 
@@ -38,16 +44,18 @@ TEST_F(Program, StartsWithTheTitleTheFrameAndTheBarOnJuego) {
     EXPECT_EQ(scripted::cell_attr(1, 0), 0x02);
     EXPECT_TRUE(highlighted(2, 35));
     EXPECT_FALSE(highlighted(2, 2));
-    EXPECT_EQ(row_from(22, 0, 25), "Elige una de las opciones");
+    EXPECT_EQ(hint_line(0), "Elige una de las opciones");
 }
 
-TEST_F(Program, QuittingThroughEscAndSalidaWithNoFirst) {
+TEST_F(Program, EscAnsweredNoOpensTheBarOnSalida) {
     reset_everything(7);
     scripted::keys({key_esc, 'n'});
     run_until_waiting(program_main);
     EXPECT_TRUE(highlighted(2, 2)) << "after no the bar opens on >Salida";
     EXPECT_EQ(scripted::video_mode(), 3);
+}
 
+TEST_F(Program, SalidaAnsweredYesAfterANoQuitsAndGivesBackTheModeAndCursor) {
     reset_everything(7);
     scripted::keys({key_esc, 'n', 's', 'n', key_right, key_left, key_enter, 's'});
     EXPECT_EQ(program_main(), 0);
@@ -55,34 +63,34 @@ TEST_F(Program, QuittingThroughEscAndSalidaWithNoFirst) {
     EXPECT_EQ(scripted::hardware_log().back(), "cursor 6 7");
 }
 
-TEST_F(Program, AGameLeftWithEscIsContinuedWithItsClockAndMoves) {
-    start_game_and_play_two_moves();
-    scripted::pass_ms(65000);
-    scripted::keys({key_esc, 'j'});
+TEST_F(Program, TheGameMenuAfterEscOpensOnSeguirOverAClearedScreen) {
+    script_a_game_left_with_esc();
+    scripted::key('j');
     run_until_waiting(program_main);
     EXPECT_EQ(row_from(4, 34, 16), "┌" + repeated("─", 14) + "┐") << "the game menu's box";
     EXPECT_TRUE(highlighted(5, 35)) << ">Seguir";
     EXPECT_EQ(row_from(12, 0, 80), std::string(80, ' ')) << "the game screen was cleared";
+}
 
-    reset_everything();
-    start_game_and_play_two_moves();
-    scripted::pass_ms(65000);
-    scripted::key(key_esc);
+TEST_F(Program, AGameLeftWithEscIsContinuedWithItsClockAndMoves) {
+    script_a_game_left_with_esc();
     scripted::pass_ms(400000);  // spent in the menus: not counted
     scripted::keys({'j', 's'});
     run_until_waiting(program_main);
-    EXPECT_EQ(row_from(8, 64, 7), " 1 :  5");
-    EXPECT_EQ(row_from(8, 5, 6), " 0. D4");
-    EXPECT_EQ(row_from(9, 5, 11), " 1. B4 - D4");
-    EXPECT_EQ(row_from(13, 73, 2), " 2");
+    EXPECT_EQ(shown_clock(), " 1 :  5");
+    EXPECT_EQ(moves_line(0), " 0. D4");
+    EXPECT_EQ(moves_line(1), " 1. B4 - D4");
+    EXPECT_EQ(shown_removed(), 2);
 }
 
-TEST_F(Program, SubmenusClearTheWorkAreaAndTheBarOpensOnTheItemJustUsed) {
+TEST_F(Program, ASubmenuLeftWithEscClearsTheWorkAreaAndTheBarStaysOnIt) {
     scripted::keys({'j', key_esc});
     run_until_waiting(program_main);
     EXPECT_TRUE(highlighted(2, 35));
     for (int row = 4; row <= 21; ++row) EXPECT_EQ(scripted::row_text(row), std::string(80, ' ')) << row;
+}
 
+TEST_F(Program, TheBarOpensOnTheItemJustUsed) {
     for (auto [key, col] : {std::pair{'f', 50}, std::pair{'o', 67}, std::pair{'e', 18}}) {
         reset_everything();
         scripted::key(static_cast<KeyCode>(key));
@@ -91,48 +99,51 @@ TEST_F(Program, SubmenusClearTheWorkAreaAndTheBarOpensOnTheItemJustUsed) {
     }
 }
 
-TEST_F(Program, ReplayWithoutMovesIsAnErrorAndTheMenuStays) {
+TEST_F(Program, ReplayWithoutMovesIsAnError) {
     sound_on = 1;
     scripted::keys({'j', 'r'});
     run_until_waiting(program_main);
-    EXPECT_EQ(row_from(22, 0, 38), "La partida no tiene ningún movimiento ");
+    EXPECT_EQ(hint_line(0), "La partida no tiene ningún movimiento");
     EXPECT_EQ(scripted::cell_attr(22, 0), 0x47);
     EXPECT_EQ(scripted::tones(), (std::vector<Tone>{{100, 1000}}));
-
-    reset_everything();
-    scripted::keys({'j', 'r', key_space});
-    run_until_waiting(program_main);
-    EXPECT_TRUE(highlighted(7, 35)) << ">Repetir stays highlighted";
-    EXPECT_EQ(row_from(4, 34, 1), "┌");
-    EXPECT_EQ(row_from(22, 0, 25), "Elige una de las opciones");
 }
 
-TEST_F(Program, ClearingTheBestOfTheDayIsAskedAndConfirmed) {
-    const std::initializer_list<KeyCode> ask = {'j', 'e', key_enter, key_esc, 'j', 'b'};
-    scripted::keys(ask);
+TEST_F(Program, AfterTheReplayErrorTheGameMenuStaysOnRepetir) {
+    scripted::keys({'j', 'r', key_space});
     run_until_waiting(program_main);
-    EXPECT_EQ(row_from(22, 0, 65), "¿Quieres poner a cero el contador de la mejor puntuación de hoy? ");
+    EXPECT_TRUE(highlighted(7, 35)) << ">Repetir";
+    EXPECT_EQ(row_from(4, 34, 1), "┌");
+    EXPECT_EQ(hint_line(0), "Elige una de las opciones");
+}
 
-    reset_everything();
-    scripted::keys(ask);
+TEST_F(Program, ClearingTheBestOfTheDayIsAsked) {
+    scripted::keys(ask_to_clear_the_best);
+    run_until_waiting(program_main);
+    EXPECT_EQ(hint_line(0), "¿Quieres poner a cero el contador de la mejor puntuación de hoy?");
+}
+
+TEST_F(Program, ClearingTheBestOfTheDayAnsweredYesIsConfirmed) {
+    scripted::keys(ask_to_clear_the_best);
     scripted::key('s');
     run_until_waiting(program_main);
-    EXPECT_EQ(row_from(22, 0, 27), "Mejor de hoy puesto a cero.");
-    EXPECT_EQ(row_from(23, 0, 32), "Pulsa una tecla para continuar: ");
+    EXPECT_EQ(hint_line(0), "Mejor de hoy puesto a cero.");
+    EXPECT_EQ(hint_line(1), "Pulsa una tecla para continuar:");
     EXPECT_EQ(game.best_today, 0);
+}
 
-    reset_everything();
-    scripted::keys(ask);
+TEST_F(Program, AfterClearingTheBestTheMenuStaysOnTheItem) {
+    scripted::keys(ask_to_clear_the_best);
     scripted::keys({'s', key_enter});
     run_until_waiting(program_main);
     EXPECT_TRUE(highlighted(8, 35)) << ">Borrar mejor";
+}
 
-    reset_everything();
-    scripted::keys(ask);
+TEST_F(Program, AGameContinuedAfterClearingTheBestShowsItCleared) {
+    scripted::keys(ask_to_clear_the_best);
     scripted::keys({'s', key_enter, key_esc, 'j', 's'});
     run_until_waiting(program_main);
-    EXPECT_EQ(row_from(13, 73, 2), " 1") << "removed";
-    EXPECT_EQ(row_from(19, 73, 2), " 0") << "best of today";
+    EXPECT_EQ(shown_removed(), 1);
+    EXPECT_EQ(shown_best(), 0);
 }
 
 TEST_F(Program, ClearingTheBestAnsweredNoChangesNothingAndStaysOnTheItem) {
@@ -160,31 +171,32 @@ TEST_F(Program, AReplayRunsByItselfOneMovePerLapse) {
     replay_to_the_end();
     run_until_waiting(program_main);
     EXPECT_NEAR(scripted::now_seconds() - 12 * 3600, 3.1 + 3 * 0.001 + 3 * 2.0 + 0.1, 1e-6);
-    EXPECT_EQ(row_from(22, 0, 64), "Repetición automática de partida.  M: paso a manual.  ESC: salir");
-    EXPECT_EQ(row_from(23, 0, 15), "Posición final ");
-    EXPECT_EQ(row_from(9, 5, 11), " 1. B4 - D4");
-    EXPECT_EQ(row_from(8, 64, 7), " 0 :  3") << "the replay does not run the clock";
-    EXPECT_EQ(scripted::tones(), (std::vector<Tone>{{50, 100}})) << "one try past the end";
+    EXPECT_EQ(hint_line(0), "Repetición automática de partida.  M: paso a manual.  ESC: salir");
+    EXPECT_EQ(hint_line(1), "Posición final");
+    EXPECT_EQ(moves_line(1), " 1. B4 - D4");
+    EXPECT_EQ(shown_clock(), " 0 :  3") << "the replay does not run the clock";
+    EXPECT_EQ(scripted::tones(), refusals(1)) << "one try past the end";
 }
 
-TEST_F(Program, AReplayTakenByHandToTheStartIsLeftAndPlayGoesOnFromThere) {
+TEST_F(Program, AReplayTakenByHandToTheStart) {
     replay_to_the_end();
     scripted::keys({'m', 'a', 'a'});
     run_until_waiting(program_main);
-    EXPECT_EQ(row_from(22, 0, 64), "Repetición manual de partida.  T: paso a automática.  ESC: salir");
-    EXPECT_EQ(row_from(23, 0, 43), "Posición inicial.  S: siguiente movimiento ");
-    EXPECT_EQ(row_from(8, 5, 7), "Ninguno");
-    EXPECT_EQ(row_from(15, 73, 2), "33");
+    EXPECT_EQ(hint_line(0), "Repetición manual de partida.  T: paso a automática.  ESC: salir");
+    EXPECT_EQ(hint_line(1), "Posición inicial.  S: siguiente movimiento");
+    EXPECT_EQ(moves_line(0), "Ninguno");
+    EXPECT_EQ(shown_left(), 33);
+}
 
-    reset_everything();
+TEST_F(Program, PlayGoesOnFromWhereTheReplayWasLeft) {
     replay_to_the_end();
     scripted::keys({'m', 'a', 'a', 's', key_esc, 'j', 's'});
     run_until_waiting(program_main);
-    EXPECT_EQ(row_from(22, 0, 22), "CURSOR: elige casilla.");
-    EXPECT_EQ(row_from(8, 5, 6), " 0. D4");
-    EXPECT_EQ(row_from(9, 5, 11), std::string(11, ' '));
-    EXPECT_EQ(row_from(13, 73, 2), " 1");
-    EXPECT_EQ(row_from(19, 73, 2), " 2");
-    EXPECT_EQ(scripted::cell_attr(13, 39), 0x07) << "the cursor on the emptied D4";
-    EXPECT_EQ(row_from(8, 64, 7), " 0 :  3");
+    EXPECT_EQ(hint_line(0), play_hint);
+    EXPECT_EQ(moves_line(0), " 0. D4");
+    EXPECT_EQ(moves_line(1), "");
+    EXPECT_EQ(shown_removed(), 1);
+    EXPECT_EQ(shown_best(), 2);
+    EXPECT_EQ(board_mark_attr(3, 3), 0x07) << "the cursor on the emptied D4";
+    EXPECT_EQ(shown_clock(), " 0 :  3");
 }

@@ -1,5 +1,9 @@
 #include "tests/support/fixture.h"
 
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+
 #include "console/console.h"
 #include "shell/program_state.h"
 
@@ -21,4 +25,49 @@ void expect_status_lines_blank() {
         EXPECT_EQ(scripted::row_text(row), std::string(80, ' ')) << "row " << row;
         for (int col : {0, 79}) EXPECT_EQ(scripted::cell_attr(row, col) >> 4, colour_black) << "row " << row;
     }
+}
+
+void FolderTest::SetUp() {
+    ScreenTest::SetUp();
+    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = std::string(test->test_suite_name()) + "." + test->name();
+    std::replace(name.begin(), name.end(), '/', '_');
+    folder = std::filesystem::path(TEST_TMP_ROOT) / name;
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    previous_folder = std::filesystem::current_path();
+    std::filesystem::current_path(folder);
+}
+
+void FolderTest::TearDown() {
+    std::filesystem::current_path(previous_folder);
+    ScreenTest::TearDown();
+}
+
+std::vector<uint8_t> read_bytes(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void write_bytes(const std::filesystem::path& file, const std::vector<uint8_t>& bytes) {
+    std::ofstream out(file, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::vector<std::string> folder_entries(const std::filesystem::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+bool highlighted(int row, int col) { return scripted::cell_attr(row, col) == 0x70; }
+
+std::string blanks(int count) { return std::string(static_cast<std::size_t>(count), ' '); }
+
+std::string repeated(std::string_view piece, int times) {
+    std::string out;
+    for (int i = 0; i < times; ++i) out += piece;
+    return out;
 }

@@ -3,7 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <filesystem>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "platform/scripted/scripted.h"
 
@@ -30,3 +34,28 @@ void expect_status_lines_blank();
 
 // Text of a screen row from a column, as UTF-8.
 std::string row_from(int row, int col, int length);
+
+// A cell in the colours of a menu's selected item: black on light grey.
+bool highlighted(int row, int col);
+
+std::string blanks(int count);
+// The piece (a UTF-8 text) times over.
+std::string repeated(std::string_view piece, int times);
+
+// A ScreenTest run in a fresh folder of its own under the build's temporary
+// root: game files are real files, and short relative names keep the
+// messages that quote them within one status line.
+class FolderTest : public ScreenTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    std::filesystem::path folder;
+
+private:
+    std::filesystem::path previous_folder;
+};
+
+std::vector<uint8_t> read_bytes(const std::filesystem::path& file);
+void write_bytes(const std::filesystem::path& file, const std::vector<uint8_t>& bytes);
+// The names in a folder, sorted, as UTF-8.
+std::vector<std::string> folder_entries(const std::filesystem::path& folder);

@@ -3,11 +3,11 @@
 #include "console/cp437_text.h"
 #include "console/status.h"
 #include "tests/support/fixture.h"
+#include "tests/support/refusals.h"
 
 namespace {
 
 using MenuBar = ScreenTest;
-using scripted::Tone;
 
 const char* const main_items[] = {">Salida", ">Explica", ">Juego", ">Fichero", ">Opciones", nullptr};
 constexpr int main_columns[] = {2, 18, 35, 50, 67};
@@ -77,7 +77,7 @@ TEST_F(MenuBar, OtherKeysBeepAndChangeNothing) {
     sound_on = 1;
     scripted::keys({key_up, key_down, key_home, key_end, 'x', 164, key_f4, ' ', key_enter});
     EXPECT_EQ(run_main_bar(2), 2);
-    EXPECT_EQ(scripted::tones(), std::vector<Tone>(8, Tone{50, 100}));
+    EXPECT_EQ(scripted::tones(), refusals(8));
     EXPECT_EQ(highlighted_item(), 2);
 }
 
@@ -89,7 +89,7 @@ TEST_F(MenuBar, DisabledItemsAreRedAndRefusedWithABeep) {
     // Juego by its letter, then by ENTER; Fichero is passed over to Opciones.
     scripted::keys({'j', key_enter, key_right, key_enter, key_right, key_enter});
     EXPECT_EQ(menu_bar_run(bar, 1, "Elige"), 5);
-    EXPECT_EQ(scripted::tones(), std::vector<Tone>(3, Tone{50, 100}));
+    EXPECT_EQ(scripted::tones(), refusals(3));
     for (int col : {35, 36, 41, 50, 51, 58}) EXPECT_EQ(scripted::cell_attr(2, col), 0x04) << col;
     EXPECT_EQ(scripted::cell_attr(2, 68), 0x7A);
 

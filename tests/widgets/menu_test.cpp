@@ -2,11 +2,11 @@
 
 #include "console/cp437_text.h"
 #include "tests/support/fixture.h"
+#include "tests/support/refusals.h"
 
 namespace {
 
 using MenuObject = ScreenTest;
-using scripted::Tone;
 
 const char* const main_bar_items[] = {">Salida", ">Explica", ">Juego", ">Fichero", ">Opciones", nullptr};
 
@@ -139,7 +139,7 @@ TEST_F(MenuObject, ReadKeySortsKeysAndRefusesTheRestWithABeep) {
         scripted::keys({'x', key_down, c.key});
         EXPECT_EQ(menu_read_key(menu, set), c.result) << c.key;
         EXPECT_EQ(last_key, c.key);
-        EXPECT_EQ(scripted::tones(), (std::vector<Tone>{{50, 100}, {50, 100}})) << c.key;
+        EXPECT_EQ(scripted::tones(), refusals(2)) << c.key;
     }
 
     // Without a set only ENTER, ESC and the menu's own keys count.

@@ -7,12 +7,12 @@
 #include "console/cp437_text.h"
 #include "console/screen.h"
 #include "tests/support/fixture.h"
+#include "tests/support/refusals.h"
 
 namespace {
 
 using VerticalMenu = ScreenTest;
 using ScrollingList = ScreenTest;
-using scripted::Tone;
 using Rows = std::vector<std::string>;
 
 const char* const game_items[] = {">Empezar", ">Continuar", ">Repetir", ">Borrar mejor", nullptr};
@@ -129,7 +129,7 @@ TEST_F(VerticalMenu, ColumnRefusesOtherKeysAndDisabledItemsWithABeep) {
     menu.enabled[2] = 0;
     scripted::keys({key_left, key_page_down, 'x', 'r', key_enter, key_down, key_enter});
     EXPECT_EQ(menu_column_run(menu, 1, "Elige"), 4);
-    EXPECT_EQ(scripted::tones(), std::vector<Tone>(5, Tone{50, 100}));
+    EXPECT_EQ(scripted::tones(), refusals(5));
     for (int col : {35, 36, 42}) EXPECT_EQ(scripted::cell_attr(7, col), 0x04) << col;
 }
 
@@ -210,7 +210,7 @@ TEST_F(ScrollingList, EndsBeepInsteadOfWrapping) {
     scripted::keys({key_down, key_page_down, key_esc});
     EXPECT_EQ(run_ten(10), 0);
     EXPECT_EQ(list_rows(), (Rows{"↑", "Siete", "Ocho", "Nueve", "*Diez"}));
-    EXPECT_EQ(scripted::tones(), std::vector<Tone>(4, Tone{50, 100}));
+    EXPECT_EQ(scripted::tones(), refusals(4));
     expect_status_lines_blank();
 }
 

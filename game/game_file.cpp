@@ -1,0 +1,205 @@
+#include "game/game_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+
+#include "console/cp437_text.h"
+#include "console/status.h"
+#include "console/text.h"
+#include "console/widgets/file_ops.h"
+#include "game/board.h"
+
+std::string game_directory;
+std::string game_file_name;
+std::string game_extension{start_game_extension};
+
+namespace {
+
+// The 13 characters and their zero byte.
+constexpr char header[] = "Brincaldo 1.1";
+constexpr int header_size = sizeof header;
+constexpr int seconds_high_offset = 14;
+constexpr int seconds_low_offset = 15;
+constexpr int last_offset = 16;
+constexpr int moves_offset = 17;
+constexpr int cell_code_row_shift = 3;
+constexpr uint8_t cell_code_col_mask = 7;
+
+int from_offset(int index) { return moves_offset + 2 * index; }
+int to_offset(int index) { return moves_offset + 2 * index + 1; }
+
+int16_t code_row(uint8_t code) { return static_cast<int16_t>(code >> cell_code_row_shift); }
+int16_t code_col(uint8_t code) { return static_cast<int16_t>(code & cell_code_col_mask); }
+
+bool is_jump_direction(const Move& move) {
+    return std::any_of(std::begin(jump_directions), std::end(jump_directions), [&](const JumpDirection& d) {
+        return move.to_row - move.from_row == d.row_delta && move.to_col - move.from_col == d.col_delta;
+    });
+}
+
+// Replays the moves from the full board; any move the rules refuse, or a cell
+// off the cross, makes the whole record one that holds no game.
+bool moves_form_a_game(const GameRecord& record) {
+    Board board{};
+    board_reset(board);
+    const Move& first = record.moves[0];
+    if (!cell_is_playable(first.from_row, first.from_col) || !move_is_removal(first)) return false;
+    board[cell_index(first.from_row, first.from_col)] = 0;
+    for (int i = 1; i <= record.last; ++i) {
+        const Move& m = record.moves[i];
+        bool from_peg =
+            cell_is_playable(m.from_row, m.from_col) && board[cell_index(m.from_row, m.from_col)] == 1;
+        if (!from_peg || !is_jump_direction(m) ||
+            !jump_is_legal(board, m.from_row, m.from_col, m.to_row, m.to_col))
+            return false;
+        auto mid_row = static_cast<int16_t>((m.from_row + m.to_row) / 2);
+        auto mid_col = static_cast<int16_t>((m.from_col + m.to_col) / 2);
+        board[cell_index(m.from_row, m.from_col)] = 0;
+        board[cell_index(mid_row, mid_col)] = 0;
+        board[cell_index(m.to_row, m.to_col)] = 1;
+    }
+    return true;
+}
+
+std::string quoted(std::string_view path) { return string_join({"\"", path, "\""}); }
+
+// Replacing a file whole. These take the file system's names.
+
+// Saving through a symbolic link replaces the file it points to, as writing
+// into the link would, and leaves the link in place.
+std::string link_target(std::string path) {
+    constexpr int most_links_followed = 40;
+    for (int i = 0; i < most_links_followed; ++i) {
+        std::string target(PATH_MAX, '\0');
+        ssize_t length = readlink(path.c_str(), target.data(), target.size());
+        if (length <= 0) return path;
+        target.resize(static_cast<std::size_t>(length));
+        std::size_t slash = path.rfind('/');
+        if (target.front() != '/' && slash != std::string::npos) target.insert(0, path, 0, slash + 1);
+        path = std::move(target);
+    }
+    return path;
+}
+
+mode_t new_file_mode() {
+    mode_t mask = umask(0);
+    umask(mask);
+    return static_cast<mode_t>(0666 & ~mask);
+}
+
+bool write_all(int fd, std::span<const uint8_t> bytes) {
+    while (!bytes.empty()) {
+        ssize_t written = write(fd, bytes.data(), bytes.size());
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) return false;
+        bytes = bytes.subspan(static_cast<std::size_t>(written));
+    }
+    return true;
+}
+
+// The bytes go to a new file beside the target, which is renamed over it only
+// once they are written and on the disk; on any failure the new file is
+// removed and the target is as it was.
+bool replace_file(std::string_view name, std::span<const uint8_t> bytes) {
+    std::string target = link_target(file_system_name(name));
+    struct stat old {};
+    bool replacing = stat(target.c_str(), &old) == 0;
+    // A rename would pass over the write protection that writing into the file respects.
+    if (replacing && access(target.c_str(), W_OK) != 0) return false;
+    std::string temporary = target + ".XXXXXX";
+    int fd = mkstemp(temporary.data());
+    if (fd < 0) return false;
+    mode_t mode = replacing ? static_cast<mode_t>(old.st_mode & 0777) : new_file_mode();
+    bool written = fchmod(fd, mode) == 0 && write_all(fd, bytes) && fsync(fd) == 0;
+    bool closed = close(fd) == 0;
+    bool renamed = written && closed && std::rename(temporary.c_str(), target.c_str()) == 0;
+    if (!renamed) unlink(temporary.c_str());
+    return renamed;
+}
+
+}  // namespace
+
+uint8_t cell_code(int16_t row, int16_t col) { return static_cast<uint8_t>(row << cell_code_row_shift | col); }
+
+std::string build_game_path(std::string_view directory, std::string_view name, std::string_view extension) {
+    return string_join({directory, add_extension(name, extension)});
+}
+
+void encode_game_file(GameFileBytes bytes, const GameRecord& record, int16_t seconds) {
+    std::fill(bytes.begin(), bytes.end(), uint8_t{0});
+    std::memcpy(bytes.data(), header, header_size);
+    auto stored = static_cast<uint16_t>(seconds);
+    bytes[seconds_high_offset] = static_cast<uint8_t>(stored / 256);
+    bytes[seconds_low_offset] = static_cast<uint8_t>(stored % 256);
+    bytes[last_offset] = static_cast<uint8_t>(record.last);
+    for (int i = 0; i <= record.last; ++i) {
+        const Move& move = record.moves[i];
+        bytes[from_offset(i)] = cell_code(move.from_row, move.from_col);
+        bytes[to_offset(i)] = cell_code(move.to_row, move.to_col);
+    }
+}
+
+bool decode_game_file(std::span<const uint8_t, game_file_size> bytes, GameRecord& record, int16_t& seconds) {
+    if (std::memcmp(bytes.data(), header, header_size) != 0) return false;
+    GameRecord read = record;
+    read.last = bytes[last_offset];
+    if (read.last >= record_capacity) return false;
+    for (int i = 0; i <= read.last; ++i) {
+        uint8_t from = bytes[from_offset(i)], to = bytes[to_offset(i)];
+        read.moves[i] = {code_row(from), code_col(from), code_row(to), code_col(to)};
+    }
+    if (!moves_form_a_game(read)) return false;
+    record.last = read.last;
+    std::copy(std::begin(read.moves), std::end(read.moves), std::begin(record.moves));
+    int stored = bytes[seconds_high_offset] * 256 + bytes[seconds_low_offset];
+    seconds = static_cast<int16_t>(std::min<int>(stored, longest_stored_seconds));
+    return true;
+}
+
+void write_game_record(std::string_view path, int16_t seconds) {
+    if (!may_write_over(path)) return;
+    show_wait_message(string_join({"Grabando la partida en ", quoted(path)}));
+    encode_game_file(game.file_buffer, game.record, seconds);
+    if (!replace_file(path, game.file_buffer)) {
+        show_cannot_write(path);
+        return;
+    }
+    press_any_key("Partida grabada");
+}
+
+int16_t read_game_record(std::string_view path) {
+    std::unique_ptr<OpenFile> file = open_for_reading(path, 1);
+    if (file == nullptr) return no_game_loaded;
+    show_wait_message(string_join({"Leyendo la partida de ", quoted(path)}));
+    std::fill(std::begin(game.file_buffer), std::end(game.file_buffer), uint8_t{0});
+    // A shorter file leaves the bytes it lacks zero.
+    std::fread(game.file_buffer, 1, game_file_size, file->stream);
+    file_close(std::move(file));
+    int16_t seconds = 0;
+    if (!decode_game_file(game.file_buffer, game.record, seconds)) {
+        show_error(string_join({"El fichero ", quoted(path), " no contiene una partida."}));
+        return no_game_loaded;
+    }
+    press_any_key("Partida leída"_cp);
+    return seconds;
+}
+
+void load_game_file(std::string_view directory, std::string_view name, std::string_view extension) {
+    int16_t seconds = read_game_record(build_game_path(directory, name, extension));
+    if (seconds == no_game_loaded) return;
+    game.elapsed_seconds = seconds;
+    game.record.current = -1;
+    game.pieces_removed = 0;
+    board_reset();
+}
+
+void save_game_file(std::string_view directory, std::string_view name, std::string_view extension) {
+    write_game_record(build_game_path(directory, name, extension), game.elapsed_seconds);
+}

@@ -1,0 +1,47 @@
+// Game files: a recorded game in 81 bytes, and the settings that make up
+// their path. Every operation here that touches a file tells the user how it
+// went in the status lines and waits for a key.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "game/game.h"
+
+// Put in front of the name exactly as typed: a folder needs its final '/'.
+extern std::string game_directory;
+// The last name accepted, offered again for reading and saving alike.
+extern std::string game_file_name;
+// Without the dot; empty gives paths without extension.
+extern std::string game_extension;
+
+constexpr std::string_view start_game_extension = "brk";
+constexpr int16_t no_game_loaded = -1;
+constexpr int16_t longest_stored_seconds = INT16_MAX;
+
+using GameFileBytes = std::span<uint8_t, game_file_size>;
+
+// Row in bits 3 to 7, column in bits 0 to 2.
+uint8_t cell_code(int16_t row, int16_t col);
+
+std::string build_game_path(std::string_view directory, std::string_view name, std::string_view extension);
+
+// Loading puts the game at its initial position with the file's moves and
+// time; a file that cannot be read or holds no game leaves the game as it was.
+void load_game_file(std::string_view directory, std::string_view name, std::string_view extension);
+void save_game_file(std::string_view directory, std::string_view name, std::string_view extension);
+
+// Asks before writing over a file, and replaces it only once the new one is
+// wholly written, so a failed save leaves the old file as it was.
+void write_game_record(std::string_view path, int16_t seconds);
+// The stored seconds, or no_game_loaded.
+int16_t read_game_record(std::string_view path);
+
+// The 81 bytes of a game, and back. Decoding takes only a real game: every
+// move must be one the rules allow from the position the moves before it
+// leave. Only then are the record's moves and last, and the seconds (held
+// at longest_stored_seconds), set.
+void encode_game_file(GameFileBytes bytes, const GameRecord& record, int16_t seconds);
+bool decode_game_file(std::span<const uint8_t, game_file_size> bytes, GameRecord& record, int16_t& seconds);

@@ -1,0 +1,43 @@
+// The Caps Lock state: the console's own keyboard flags on a Linux virtual
+// console, else the keyboard lamps; off where neither answers.
+#include <linux/kd.h>
+#include <sys/ioctl.h>
+
+#include "platform/platform.h"
+#include "platform/terminal/caps_lock_leds.h"
+#include "platform/terminal/terminal_session.h"
+
+namespace {
+
+constexpr const char* led_folder = "/sys/class/leds";
+
+enum class Source { not_looked_for, console, lamps };
+
+Source source = Source::not_looked_for;
+CapsLockLeds lamps;
+
+// Only a virtual console answers KDGKBLED; flags is the lock state, not the lamps.
+bool console_flags(char& flags) { return ioctl(terminal::input_fd(), KDGKBLED, &flags) == 0; }
+
+// Looked for once: the terminal does not change, and one read a call keeps
+// an editor's watch on the lamp cheap.
+void find_source() {
+    char flags = 0;
+    if (console_flags(flags)) {
+        source = Source::console;
+        return;
+    }
+    source = Source::lamps;
+    lamps = open_caps_lock_leds(led_folder);
+}
+
+bool caps_lock_on() {
+    if (source == Source::not_looked_for) find_source();
+    if (source == Source::lamps) return any_caps_lock_led_lit(lamps);
+    char flags = 0;
+    return console_flags(flags) && (flags & K_CAPSLOCK) != 0;
+}
+
+}  // namespace
+
+uint8_t shift_flags() { return caps_lock_on() ? shift_flag_caps_lock : 0; }

@@ -1,0 +1,387 @@
+#include "platform/terminal/key_decoder.h"
+
+#include <algorithm>
+#include <string_view>
+#include <vector>
+
+#include "platform/terminal/pc_scan_codes.h"
+
+namespace {
+
+using State = KeyDecoder::State;
+using namespace pc_scan;
+
+constexpr uint32_t escape_character = 27;
+// No key's sequence is longer; a longer one is kept only this far.
+constexpr size_t longest_sequence = 32;
+// An X10 mouse report: ESC [ M and one byte each of button, column and row.
+constexpr int x10_report_bytes = 3;
+
+// The PC's keypad 5 gives nothing with NumLock off.
+constexpr ModifiedCodes keypad_centre{unknown_scan_code, unknown_scan_code, unknown_scan_code,
+                                      unknown_scan_code};
+
+// A terminal's modifier parameter is 1 + a bit each for Shift, Alt, Ctrl and Meta.
+constexpr int shift_bit = 1;
+constexpr int alt_bit = 2;
+constexpr int ctrl_bit = 4;
+constexpr int modifier_shift = 1 + shift_bit;
+constexpr int modifier_ctrl = 1 + ctrl_bit;
+constexpr int modifier_ctrl_shift = 1 + ctrl_bit + shift_bit;
+
+// Combinations the PC has no code for (Ctrl+Alt, Meta) are keys no set holds.
+PcKey modified(const ModifiedCodes& codes, int modifier) {
+    int bits = modifier > 1 ? modifier - 1 : 0;
+    if ((bits & ~(shift_bit | alt_bit | ctrl_bit)) != 0) return unknown_key;
+    if ((bits & alt_bit) != 0 && (bits & ctrl_bit) != 0) return unknown_key;
+    if ((bits & alt_bit) != 0) return extended_key(codes.alt);
+    if ((bits & ctrl_bit) != 0) return extended_key(codes.ctrl);
+    if ((bits & shift_bit) != 0) return extended_key(codes.shift);
+    return extended_key(codes.alone);
+}
+
+// Alt and a key of the main block: the PC gives the key's scan code, that is
+// its place on the keyboard, here named by the US layout.
+struct LetterRow {
+    std::string_view letters;
+    uint8_t first_scan_code;
+};
+constexpr LetterRow letter_rows[] = {{"qwertyuiop", 16}, {"asdfghjkl", 30}, {"zxcvbnm", 44}};
+constexpr uint8_t alt_digit_one = 120;  // Alt+1 to Alt+9, then Alt+0
+constexpr uint8_t alt_digit_zero = 129;
+
+struct AltCode {
+    uint8_t byte;
+    uint8_t scan_code;
+};
+constexpr AltCode alt_codes[] = {{'-', 130}, {'=', 131}, {'[', 26},  {']', 27}, {';', 39},
+                                 {'\'', 40}, {'`', 41},  {'\\', 43}, {',', 51}, {'.', 52},
+                                 {'/', 53},  {8, 14},    {13, 28},   {9, 165}};
+
+PcKey alt_of_plain(uint8_t byte) {
+    if (byte == ' ') return plain_key(' ');  // Alt+Space gives a space on the PC
+    uint8_t lower = byte >= 'A' && byte <= 'Z' ? static_cast<uint8_t>(byte - 'A' + 'a') : byte;
+    for (const LetterRow& row : letter_rows) {
+        size_t at = row.letters.find(static_cast<char>(lower));
+        if (at != std::string_view::npos) return extended_key(static_cast<uint8_t>(row.first_scan_code + at));
+    }
+    if (byte >= '1' && byte <= '9') return extended_key(static_cast<uint8_t>(alt_digit_one + byte - '1'));
+    if (byte == '0') return extended_key(alt_digit_zero);
+    for (const AltCode& code : alt_codes)
+        if (code.byte == byte) return extended_key(code.scan_code);
+    return unknown_key;
+}
+
+PcKey alt_of(PcKey key) {
+    if (key.length == 1) return alt_of_plain(key.bytes[0]);
+    if (key.length != 2) return unknown_key;
+    for (const ModifiedCodes& codes : grey_keys)
+        if (codes.alone == key.bytes[1]) return extended_key(codes.alt);
+    for (const ModifiedCodes& codes : function_keys)
+        if (codes.alone == key.bytes[1]) return extended_key(codes.alt);
+    return unknown_key;
+}
+
+// The numbers between the sequence's introducer and its final byte; anything
+// but digits and semicolons (a private marker, an intermediate) is no key.
+struct Parameters {
+    std::vector<int> values;
+    bool plain = true;
+};
+
+Parameters parameters_of(std::string_view text) {
+    constexpr int largest = 9999;
+    Parameters parameters;
+    if (text.empty()) return parameters;
+    parameters.values.push_back(0);
+    for (char c : text) {
+        if (c == ';') {
+            parameters.values.push_back(0);
+        } else if (c >= '0' && c <= '9') {
+            int& value = parameters.values.back();
+            value = std::min(value * 10 + (c - '0'), largest);
+        } else {
+            parameters.plain = false;
+        }
+    }
+    return parameters;
+}
+
+// The final letters xterm-like terminals use after CSI 1;m and SS3.
+const ModifiedCodes* lettered_key(char final) {
+    switch (final) {
+        case 'A':
+            return &up;
+        case 'B':
+            return &down;
+        case 'C':
+            return &right;
+        case 'D':
+            return &left;
+        case 'H':
+            return &home;
+        case 'F':
+            return &end;
+        case 'E':
+            return &keypad_centre;
+        case 'P':
+        case 'Q':
+        case 'R':
+        case 'S':
+            return &function_keys[final - 'P'];
+    }
+    return nullptr;
+}
+
+// The vt220-style keys, CSI n ~, numbered with the gaps the VT220 left.
+const ModifiedCodes* numbered_key(int number) {
+    switch (number) {
+        case 1:
+        case 7:  // rxvt
+            return &home;
+        case 2:
+            return &insert;
+        case 3:
+            return &del;
+        case 4:
+        case 8:  // rxvt
+            return &end;
+        case 5:
+            return &page_up;
+        case 6:
+            return &page_down;
+    }
+    if (number >= 11 && number <= 15) return &function_keys[number - 11];
+    if (number >= 17 && number <= 21) return &function_keys[number - 12];
+    if (number == 23 || number == 24) return &function_keys[number - 13];
+    return nullptr;
+}
+
+// The application keypad (NumLock off) as SS3 and a letter.
+const ModifiedCodes* keypad_key(char final) {
+    switch (final) {
+        case 'p':
+            return &insert;
+        case 'q':
+            return &end;
+        case 'r':
+            return &down;
+        case 's':
+            return &page_down;
+        case 't':
+            return &left;
+        case 'u':
+            return &keypad_centre;
+        case 'v':
+            return &right;
+        case 'w':
+            return &home;
+        case 'x':
+            return &up;
+        case 'y':
+            return &page_up;
+        case 'n':
+            return &del;
+    }
+    return nullptr;
+}
+
+// The keypad's own characters, which NumLock does not change on the PC.
+PcKey keypad_character(char final) {
+    constexpr std::string_view finals = "MjkmolX";
+    constexpr std::string_view characters = "\r*+-/,=";
+    size_t at = finals.find(final);
+    return at == std::string_view::npos ? PcKey{} : plain_key(static_cast<uint8_t>(characters[at]));
+}
+
+// rxvt's arrows with Shift (CSI a-d) and with Ctrl (SS3 a-d).
+const ModifiedCodes* rxvt_arrow(char final) {
+    switch (final) {
+        case 'a':
+            return &up;
+        case 'b':
+            return &down;
+        case 'c':
+            return &right;
+        case 'd':
+            return &left;
+    }
+    return nullptr;
+}
+
+PcKey key_or_unknown(const ModifiedCodes* codes, int modifier) {
+    return codes != nullptr ? modified(*codes, modifier) : unknown_key;
+}
+
+// sequence: '[', the parameters and the final byte.
+PcKey decode_csi(std::string_view sequence) {
+    char final = sequence.back();
+    if (sequence.size() == 3 && sequence[1] == '[' && final >= 'A' && final <= 'E')
+        return extended_key(function_keys[final - 'A'].alone);  // the Linux console's F1-F5
+    Parameters parameters = parameters_of(sequence.substr(1, sequence.size() - 2));
+    if (!parameters.plain) return unknown_key;
+    const std::vector<int>& values = parameters.values;
+    int first = values.empty() ? 0 : values[0];
+    int modifier = values.size() > 1 ? values[1] : 1;
+    switch (final) {
+        case '~':
+            return key_or_unknown(numbered_key(first), modifier);
+        case '$':
+            return key_or_unknown(numbered_key(first), modifier_shift);
+        case '^':
+            return key_or_unknown(numbered_key(first), modifier_ctrl);
+        case '@':
+            return key_or_unknown(numbered_key(first), modifier_ctrl_shift);
+        case 'Z':
+            return values.empty() ? extended_key(shift_tab) : unknown_key;
+    }
+    if (values.empty()) {
+        if (const ModifiedCodes* arrow = rxvt_arrow(final)) return modified(*arrow, modifier_shift);
+    }
+    if (values.empty() || first == 1) return key_or_unknown(lettered_key(final), modifier);
+    return unknown_key;
+}
+
+// sequence: 'O', an optional modifier (old xterms: O2A or O1;2A) and the final byte.
+PcKey decode_ss3(std::string_view sequence) {
+    char final = sequence.back();
+    Parameters parameters = parameters_of(sequence.substr(1, sequence.size() - 2));
+    if (!parameters.plain) return unknown_key;
+    int modifier = parameters.values.empty() ? 1 : parameters.values.back();
+    if (const ModifiedCodes* codes = lettered_key(final)) return modified(*codes, modifier);
+    if (const ModifiedCodes* codes = keypad_key(final)) return modified(*codes, modifier);
+    if (const ModifiedCodes* arrow = rxvt_arrow(final)) return modified(*arrow, modifier_ctrl);
+    PcKey character = keypad_character(final);
+    return character.length > 0 ? character : unknown_key;
+}
+
+void emit(DecodedKeys& out, PcKey key) {
+    if (key.length > 0 && out.count < static_cast<int>(out.keys.size())) out.keys[out.count++] = key;
+}
+
+void finish(KeyDecoder& decoder, DecodedKeys& out, PcKey key) {
+    emit(out, key);
+    decoder.state = State::idle;
+    decoder.sequence.clear();
+}
+
+void start_escape(KeyDecoder& decoder, int64_t now_ms) {
+    decoder.state = State::escape;
+    decoder.escape_ms = now_ms;
+    decoder.sequence.clear();
+}
+
+// An unfinished sequence that can no longer grow: ESC alone is ESC; ESC and
+// only the introducer, Alt and that character; anything longer, no key.
+PcKey cut_short(const KeyDecoder& decoder) {
+    if (decoder.state == State::escape) return plain_key(escape_character);
+    if (decoder.state != State::mouse_report && decoder.sequence.size() == 1)
+        return alt_of_plain(static_cast<uint8_t>(decoder.sequence[0]));
+    return unknown_key;
+}
+
+void end_if_late(KeyDecoder& decoder, DecodedKeys& out, int64_t now_ms) {
+    if (decoder.state != State::idle && now_ms >= decoder_deadline(decoder))
+        finish(decoder, out, cut_short(decoder));
+}
+
+bool digits_only(std::string_view text) {
+    return text.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
+bool ends_sequence(const KeyDecoder& decoder, char c) {
+    if (decoder.state == State::csi && decoder.sequence == "[" && c == '[') return false;  // ESC [ [ A-E
+    if (decoder.state == State::csi && c == '$') return digits_only(decoder.sequence.substr(1));  // rxvt
+    return c >= 0x40 && c <= 0x7E;
+}
+
+void step(KeyDecoder& decoder, uint32_t c, int64_t now_ms, DecodedKeys& out) {
+    switch (decoder.state) {
+        case State::idle:
+            if (c == escape_character)
+                start_escape(decoder, now_ms);
+            else
+                emit(out, pc_key_from_character(c));
+            return;
+        case State::escape:
+            if (c == '[' || c == 'O') {
+                decoder.state = c == '[' ? State::csi : State::ss3;
+                decoder.sequence = static_cast<char>(c);
+            } else if (c == escape_character) {
+                // Two ESCs are two presses of ESC, never one lost.
+                emit(out, plain_key(escape_character));
+                start_escape(decoder, now_ms);
+            } else {
+                finish(decoder, out, alt_of(pc_key_from_character(c)));
+            }
+            return;
+        case State::mouse_report:
+            if (--decoder.report_bytes_left == 0) finish(decoder, out, unknown_key);
+            return;
+        case State::csi:
+        case State::ss3:
+            break;
+    }
+    if (c < 0x20 || c > 0x7E) {
+        // Not part of any sequence: what came so far is no key, and this starts afresh.
+        finish(decoder, out, unknown_key);
+        step(decoder, c, now_ms, out);
+        return;
+    }
+    bool complete = ends_sequence(decoder, static_cast<char>(c));
+    if (decoder.sequence.size() <= longest_sequence) decoder.sequence += static_cast<char>(c);
+    if (!complete) return;
+    if (decoder.sequence.size() > longest_sequence) {
+        finish(decoder, out, unknown_key);
+    } else if (decoder.state == State::csi && decoder.sequence == "[M") {
+        decoder.state = State::mouse_report;
+        decoder.report_bytes_left = x10_report_bytes;
+    } else {
+        finish(decoder, out,
+               decoder.state == State::csi ? decode_csi(decoder.sequence) : decode_ss3(decoder.sequence));
+    }
+}
+
+}  // namespace
+
+DecodedKeys decode_character(KeyDecoder& decoder, uint32_t character, int64_t now_ms) {
+    DecodedKeys out;
+    end_if_late(decoder, out, now_ms);
+    step(decoder, character, now_ms, out);
+    return out;
+}
+
+DecodedKeys decode_key(KeyDecoder& decoder, PcKey key, int64_t now_ms) {
+    DecodedKeys out;
+    end_if_late(decoder, out, now_ms);
+    switch (decoder.state) {
+        case State::idle:
+            emit(out, key);
+            break;
+        case State::escape:
+            finish(decoder, out, alt_of(key));
+            break;
+        case State::mouse_report:
+            if (--decoder.report_bytes_left == 0) finish(decoder, out, unknown_key);
+            break;
+        case State::csi:
+        case State::ss3:
+            finish(decoder, out, unknown_key);
+            emit(out, key);
+            break;
+    }
+    return out;
+}
+
+DecodedKeys decode_pause(KeyDecoder& decoder, int64_t now_ms) {
+    DecodedKeys out;
+    if (decoder.state == State::escape)
+        finish(decoder, out, plain_key(escape_character));
+    else
+        end_if_late(decoder, out, now_ms);
+    return out;
+}
+
+bool decoder_waiting(const KeyDecoder& decoder) { return decoder.state != State::idle; }
+
+int64_t decoder_deadline(const KeyDecoder& decoder) { return decoder.escape_ms + escape_delay_ms; }

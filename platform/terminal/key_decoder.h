@@ -1,0 +1,42 @@
+// What the terminal sends for a key, after curses has matched the sequences
+// it knows: ESC followed at once by a key is Alt and that key, and an escape
+// sequence curses does not know is decoded here or swallowed whole as one key
+// no key set holds. No input or output of its own: the time is handed in.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "platform/terminal/key_map.h"
+
+// The rest of an escape sequence comes within this time of its ESC; it is
+// also the delay curses is given, so an ESC alone acts within it.
+constexpr int escape_delay_ms = 25;
+
+struct KeyDecoder {
+    enum class State : uint8_t { idle, escape, csi, ss3, mouse_report };
+    State state = State::idle;
+    int64_t escape_ms = 0;  // when the ESC that began the sequence came
+    std::string sequence;   // what followed that ESC
+    int report_bytes_left = 0;
+};
+
+// The keys one input completes: a sequence it cut short, and its own.
+struct DecodedKeys {
+    std::array<PcKey, 2> keys{};
+    int count = 0;
+};
+
+// A character as curses read it (Unicode, 27 for ESC).
+DecodedKeys decode_character(KeyDecoder& decoder, uint32_t character, int64_t now_ms);
+// A key curses matched itself, already in its PC form.
+DecodedKeys decode_key(KeyDecoder& decoder, PcKey key, int64_t now_ms);
+// Nothing more is ready to read. Curses has already waited the ESC delay
+// after an ESC that nothing follows, so that ESC is final at once; an
+// unfinished sequence is given until its deadline.
+DecodedKeys decode_pause(KeyDecoder& decoder, int64_t now_ms);
+
+// Whether an unfinished sequence waits for more input, and until when.
+bool decoder_waiting(const KeyDecoder& decoder);
+int64_t decoder_deadline(const KeyDecoder& decoder);

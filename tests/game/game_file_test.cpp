@@ -1,0 +1,362 @@
+#include "game/game_file.h"
+
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <csignal>
+#include <cstring>
+
+#include "console/cp437_text.h"
+#include "game/board.h"
+#include "game/game.h"
+#include "tests/game/game_file_bytes.h"
+#include "tests/game/game_script.h"
+#include "tests/support/fixture.h"
+#include "tests/support/game_screen.h"
+
+namespace {
+
+using GameFile = FolderTest;
+using Bytes = std::vector<uint8_t>;
+
+const Bytes old_content = {'v', 'i', 'e', 'j', 'o'};
+
+void record_moves(const std::vector<Jump>& moves, int16_t current) {
+    for (std::size_t i = 0; i < moves.size(); ++i) {
+        const Jump& j = moves[i];
+        game.record.moves[i] = {j.from_row, j.from_col, j.to_row, j.to_col};
+    }
+    game.record.last = static_cast<int16_t>(moves.size() - 1);
+    game.record.current = current;
+}
+
+// A game in the middle of play, with something in every field a load may touch.
+void set_game_in_play() {
+    board_reset();
+    for (int i = 0; i < record_capacity; ++i) game.record.moves[i] = {6, 6, 6, 6};
+    record_moves({{3, 3, 0, 0}, {1, 3, 3, 3}}, 1);
+    board_cell(1, 3) = 0;
+    board_cell(2, 3) = 0;
+    game.elapsed_seconds = 77;
+    game.pieces_removed = 2;
+    game.best_today = 9;
+    game.cursor_row = 3;
+    game.cursor_col = 3;
+}
+
+void expect_game_as(const Game& before) {
+    EXPECT_EQ(game.board, before.board);
+    EXPECT_EQ(game.record.current, before.record.current);
+    EXPECT_EQ(game.record.last, before.record.last);
+    EXPECT_EQ(std::memcmp(game.record.moves, before.record.moves, sizeof game.record.moves), 0);
+    EXPECT_EQ(game.elapsed_seconds, before.elapsed_seconds);
+    EXPECT_EQ(game.pieces_removed, before.pieces_removed);
+    EXPECT_EQ(game.best_today, before.best_today);
+    EXPECT_EQ(game.cursor_row, before.cursor_row);
+    EXPECT_EQ(game.cursor_col, before.cursor_col);
+}
+
+void expect_loaded(const std::vector<Jump>& moves, int16_t seconds) {
+    EXPECT_EQ(game.record.last, static_cast<int16_t>(moves.size() - 1));
+    for (std::size_t i = 0; i < moves.size(); ++i) {
+        const Move& m = game.record.moves[i];
+        EXPECT_EQ((Jump{m.from_row, m.from_col, m.to_row, m.to_col}), moves[i]) << "move " << i;
+    }
+    EXPECT_EQ(game.record.current, -1);
+    EXPECT_EQ(game.elapsed_seconds, seconds);
+    EXPECT_EQ(game.pieces_removed, 0);
+    for (int16_t row = 0; row < 7; ++row)
+        for (int16_t col = 0; col < 7; ++col)
+            EXPECT_EQ(board_cell(row, col), model_playable(row, col) ? 1 : 0) << cell_name(row, col);
+}
+
+void save(std::string_view name) {
+    game_file_name = name;
+    save_game_file(game_directory, game_file_name, game_extension);
+}
+
+void load(std::string_view name) {
+    game_file_name = name;
+    load_game_file(game_directory, game_file_name, game_extension);
+}
+
+}  // namespace
+
+TEST(CellCode, IsTheRowTimesEightAndTheColumn) {
+    EXPECT_EQ(cell_code(0, 0), 0);
+    EXPECT_EQ(cell_code(3, 3), 27);
+    EXPECT_EQ(cell_code(6, 4), 52);
+    EXPECT_EQ(cell_code(2, 6), 22);
+}
+
+TEST(GamePath, JoinsDirectoryNameAndExtensionAsTyped) {
+    EXPECT_EQ(build_game_path("", "PARTIDA", "brk"), "PARTIDA.brk");
+    EXPECT_EQ(build_game_path("", "PARTIDA", ""), "PARTIDA");
+    EXPECT_EQ(build_game_path("juegos/", "PARTIDA", "brk"), "juegos/PARTIDA.brk");
+    EXPECT_EQ(build_game_path("juegos", "PARTIDA", "brk"), "juegosPARTIDA.brk");
+}
+
+TEST_F(GameFile, MoveZeroOnlyIsSavedWithEveryLaterByteZero) {
+    record_moves({{2, 4, 0, 0}}, 0);
+    run_until_waiting([] { save("PARTIDA"); });
+    EXPECT_EQ(hint_line(0), "Partida grabada");
+    Bytes bytes = read_bytes("PARTIDA.brk");
+    ASSERT_EQ(bytes.size(), 81u);
+    EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + 14), std::string("Brincaldo 1.1", 14));
+    EXPECT_EQ(bytes[16], 0);
+    EXPECT_EQ(bytes[17], 2 * 8 + 4);
+    EXPECT_EQ(bytes[18], 0);
+    EXPECT_EQ(Bytes(bytes.begin() + 19, bytes.end()), Bytes(62, 0));
+}
+
+TEST_F(GameFile, TheCentreIs27AndThreeHundredSecondsAre1And44) {
+    record_moves({{3, 3, 0, 0}}, 0);
+    game.elapsed_seconds = 300;
+    scripted::key(key_enter);
+    save("PARTIDA");
+    Bytes bytes = read_bytes("PARTIDA.brk");
+    ASSERT_EQ(bytes.size(), 81u);
+    EXPECT_EQ(bytes[14], 1);
+    EXPECT_EQ(bytes[15], 44);
+    EXPECT_EQ(bytes[17], 27);
+    expect_status_lines_blank();
+}
+
+TEST_F(GameFile, AWholeGameIsSavedUpToLastWhereverTheCurrentMoveIs) {
+    record_moves(whole_winning_game, 5);
+    game.elapsed_seconds = 1234;
+    scripted::key(key_enter);
+    save("PARTIDA");
+    Bytes bytes = read_bytes("PARTIDA.brk");
+    EXPECT_EQ(bytes, game_file_bytes(1234, whole_winning_game));
+    EXPECT_EQ(bytes[16], 31);
+    EXPECT_EQ(bytes[19], 11) << "B4";
+    EXPECT_EQ(bytes[20], 27) << "D4";
+    EXPECT_EQ(game.record.current, 5) << "saving does not change the game";
+}
+
+TEST_F(GameFile, ASavedGameLoadsBackAtItsInitialPosition) {
+    record_moves(whole_winning_game, 10);
+    game.elapsed_seconds = 4321;
+    scripted::key(key_enter);
+    save("PARTIDA");
+
+    set_game_in_play();
+    run_until_waiting([] { load("PARTIDA"); });
+    EXPECT_EQ(hint_line(0), "Partida leída");
+    scripted::key(key_enter);
+    set_game_in_play();
+    load("PARTIDA");
+    expect_loaded(whole_winning_game, 4321);
+    EXPECT_EQ(game.best_today, 9);
+    EXPECT_EQ(game.cursor_row, 3);
+    expect_status_lines_blank();
+}
+
+TEST_F(GameFile, FilesThatDoNotHoldAGameAreRefusedAndTheGameIsUntouched) {
+    const std::vector<Jump> three_jumps =
+        with_removal({3, 3, 0, 0}, {{1, 3, 3, 3}, {2, 1, 2, 3}, {2, 4, 2, 2}});
+    auto changed = [&](std::initializer_list<std::pair<int, uint8_t>> changes) {
+        Bytes bytes = game_file_bytes(60, three_jumps);
+        for (auto [offset, value] : changes) bytes[offset] = value;
+        return bytes;
+    };
+    auto cut = [&](std::size_t size) {
+        Bytes bytes = game_file_bytes(60, three_jumps);
+        bytes.resize(size);
+        return bytes;
+    };
+    auto whole_game_with_last = [](uint8_t last) {
+        Bytes bytes = game_file_bytes(60, whole_winning_game);
+        bytes[16] = last;
+        return bytes;
+    };
+    struct Case {
+        const char* what;
+        Bytes bytes;
+    };
+    const std::vector<Case> cases = {
+        {"another header", changed({{12, '0'}})},
+        {"the header without its zero byte", changed({{13, ' '}})},
+        {"an empty file", {}},
+        {"last index 32 after 32 moves", whole_game_with_last(32)},
+        {"last index 255 after 32 moves", whole_game_with_last(255)},
+        {"row 7", changed({{16, 0}, {17, 7 * 8 + 3}})},
+        {"column 7", changed({{16, 0}, {17, 3 * 8 + 7}})},
+        {"a from-cell in row 7", changed({{16, 1}, {19, 7 * 8 + 3}})},
+        {"a to-cell in column 7", changed({{16, 1}, {20, 1 * 8 + 7}})},
+        // Each bad move below is the last one, so that only it can be refused.
+        {"move zero on a corner cell", changed({{16, 0}, {17, 1 * 8 + 1}})},
+        {"move zero with a destination", changed({{16, 0}, {18, 1 * 8 + 3}})},
+        {"a jump over an empty cell", changed({{16, 2}, {21, 0 * 8 + 3}, {22, 2 * 8 + 3}})},
+        {"a jump into a peg", changed({{16, 1}, {19, 0 * 8 + 2}, {20, 2 * 8 + 2}})},
+        {"a jump of one cell", changed({{16, 1}, {19, 3 * 8 + 2}, {20, 3 * 8 + 3}})},
+        {"a jump of three cells", changed({{16, 1}, {19, 3 * 8 + 0}, {20, 3 * 8 + 3}})},
+        {"a jump from an empty cell", changed({{16, 4}, {25, 2 * 8 + 1}, {26, 2 * 8 + 3}})},
+        {"a later move as a removal", changed({{16, 1}, {20, 0}})},
+        {"too short for its last index", cut(17 + 2 * 3)},
+        {"too short by the last to-cell", cut(17 + 2 * 4 - 1)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        write_bytes("MALO.brk", c.bytes);
+        set_game_in_play();
+        const Game before = game;
+        run_until_waiting([] { load("MALO"); });
+        EXPECT_EQ(hint_line(0), "El fichero \"MALO.brk\" no contiene una partida.");
+        expect_game_as(before);
+    }
+}
+
+TEST_F(GameFile, FilesThatHoldAGameLoadWithTheirTimeHeldAt32767) {
+    const std::vector<Jump> two_jumps = with_removal({3, 3, 0, 0}, {{1, 3, 3, 3}, {2, 1, 2, 3}});
+    auto with_size = [](Bytes bytes, std::size_t size) {
+        bytes.resize(size);
+        return bytes;
+    };
+    struct Case {
+        const char* what;
+        Bytes bytes;
+        std::vector<Jump> moves;
+        int16_t seconds;
+    };
+    const std::vector<Case> cases = {
+        {"exactly 81 bytes", game_file_bytes(95, two_jumps), two_jumps, 95},
+        {"shorter, all its moves present", with_size(game_file_bytes(95, two_jumps), 17 + 2 * 3), two_jumps,
+         95},
+        {"only move zero's from-cell", with_size(game_file_bytes(5, {{2, 0, 0, 0}}), 18), {{2, 0, 0, 0}}, 5},
+        {"the whole game", game_file_bytes(32767, whole_winning_game), whole_winning_game, 32767},
+        {"32768 seconds", game_file_bytes(32768, two_jumps), two_jumps, 32767},
+        {"65535 seconds", game_file_bytes(65535, two_jumps), two_jumps, 32767},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        write_bytes("BUENO.brk", c.bytes);
+        set_game_in_play();
+        scripted::key(key_enter);
+        load("BUENO");
+        expect_loaded(c.moves, c.seconds);
+    }
+}
+
+TEST_F(GameFile, AFileThatCannotBeReadGivesItsMessageAndLoadsNothing) {
+    write_bytes("PLANO", {});
+    for (const char* name : {"NADA", "PLANO/NADA"}) {
+        SCOPED_TRACE(name);
+        set_game_in_play();
+        const Game before = game;
+        run_until_waiting([&] { load(name); });
+        EXPECT_EQ(hint_line(0), std::string("El fichero \"") + name + ".brk\" no se puede leer");
+        expect_game_as(before);
+    }
+}
+
+TEST_F(GameFile, ADirectoryWithoutItsSeparatorRunsIntoTheName) {
+    std::filesystem::create_directory("juegos");
+    record_moves({{3, 3, 0, 0}}, 0);
+    scripted::keys({key_enter, key_enter});
+    game_directory = "juegos";
+    save("PARTIDA");
+    game_directory = "juegos/";
+    save("PARTIDA");
+    EXPECT_EQ(folder_entries(folder), (std::vector<std::string>{"juegos", "juegosPARTIDA.brk"}));
+    EXPECT_EQ(folder_entries("juegos"), std::vector<std::string>{"PARTIDA.brk"});
+
+    game_extension = "";
+    scripted::key(key_enter);
+    save("OTRA");
+    EXPECT_EQ(folder_entries("juegos"), (std::vector<std::string>{"OTRA", "PARTIDA.brk"}));
+}
+
+TEST_F(GameFile, ANameWithAnAccentedLetterIsAFileWithThatLetter) {
+    record_moves(whole_winning_game, 31);
+    scripted::key(key_enter);
+    save("MAÑANA"_cp);
+    EXPECT_EQ(folder_entries(folder), std::vector<std::string>{"MAÑANA.brk"});
+    EXPECT_EQ(read_bytes("MAÑANA.brk"), game_file_bytes(0, whole_winning_game));
+    scripted::key(key_enter);
+    load("MAÑANA"_cp);
+    expect_loaded(whole_winning_game, 0);
+}
+
+TEST_F(GameFile, WritingOverDeclinedLeavesTheFileAndShowsNothingMore) {
+    write_bytes("PARTIDA.brk", old_content);
+    record_moves({{3, 3, 0, 0}}, 0);
+    run_until_waiting([] { save("PARTIDA"); });
+    EXPECT_EQ(hint_line(0), "El fichero \"PARTIDA.brk\" ya existe. ¿Grabo sobre él?");
+    scripted::key('n');
+    save("PARTIDA");
+    EXPECT_EQ(read_bytes("PARTIDA.brk"), old_content);
+    EXPECT_EQ(folder_entries(folder), std::vector<std::string>{"PARTIDA.brk"});
+    expect_status_lines_blank();
+}
+
+TEST_F(GameFile, WritingOverKeepsThePermissionsAndReplacesTheTargetOfALink) {
+    write_bytes("PARTIDA.brk", old_content);
+    std::filesystem::permissions("PARTIDA.brk", std::filesystem::perms(0640));
+    std::filesystem::create_symlink("PARTIDA.brk", "ENLACE.brk");
+    record_moves({{3, 3, 0, 0}}, 0);
+    scripted::keys({'s', key_enter});
+    save("ENLACE");
+    EXPECT_EQ(read_bytes("PARTIDA.brk"), game_file_bytes(0, {{3, 3, 0, 0}}));
+    EXPECT_TRUE(std::filesystem::is_symlink("ENLACE.brk"));
+    EXPECT_EQ(std::filesystem::status("PARTIDA.brk").permissions(), std::filesystem::perms(0640));
+    EXPECT_EQ(folder_entries(folder), (std::vector<std::string>{"ENLACE.brk", "PARTIDA.brk"}));
+
+    mode_t mask = umask(027);
+    scripted::key(key_enter);
+    save("NUEVA");
+    umask(mask);
+    EXPECT_EQ(std::filesystem::status("NUEVA.brk").permissions(), std::filesystem::perms(0640))
+        << "a new file gets the usual permissions";
+}
+
+TEST_F(GameFile, AFailedSaveSaysSoAndLeavesTheOldFileAndNoTemporaryFile) {
+    write_bytes("PLANO", {});
+    std::filesystem::create_directory("CARPETA.brk");
+    write_bytes("PARTIDA.brk", old_content);
+    record_moves(whole_winning_game, 31);
+    struct Case {
+        const char* directory;
+        const char* name;
+        std::vector<KeyCode> keys;
+    };
+    for (const Case& c :
+         {Case{"NOHAY/", "PARTIDA", {}}, Case{"PLANO/", "PARTIDA", {}}, Case{"", "CARPETA", {'s'}}}) {
+        SCOPED_TRACE(std::string(c.directory) + c.name);
+        for (KeyCode key : c.keys) scripted::key(key);
+        game_directory = c.directory;
+        run_until_waiting([&] { save(c.name); });
+        EXPECT_EQ(hint_line(0),
+                  std::string("En el fichero \"") + c.directory + c.name + ".brk\" no se puede grabar");
+        EXPECT_EQ(folder_entries(folder), (std::vector<std::string>{"CARPETA.brk", "PARTIDA.brk", "PLANO"}));
+        EXPECT_TRUE(std::filesystem::is_empty("CARPETA.brk"));
+    }
+
+    // A write that stops short, as on a full disk.
+    game_directory = "";
+    rlimit limit{};
+    getrlimit(RLIMIT_FSIZE, &limit);
+    rlimit small = limit;
+    small.rlim_cur = 40;
+    auto previous_handler = std::signal(SIGXFSZ, SIG_IGN);
+    setrlimit(RLIMIT_FSIZE, &small);
+    scripted::key('s');
+    run_until_waiting([] { save("PARTIDA"); });
+    setrlimit(RLIMIT_FSIZE, &limit);
+    std::signal(SIGXFSZ, previous_handler);
+    EXPECT_EQ(hint_line(0), "En el fichero \"PARTIDA.brk\" no se puede grabar");
+    EXPECT_EQ(read_bytes("PARTIDA.brk"), old_content);
+    EXPECT_EQ(folder_entries(folder), (std::vector<std::string>{"CARPETA.brk", "PARTIDA.brk", "PLANO"}));
+}
+
+TEST_F(GameFile, AWriteProtectedFileIsNotReplaced) {
+    if (geteuid() == 0) GTEST_SKIP() << "write protection does not hold for root";
+    write_bytes("PARTIDA.brk", old_content);
+    std::filesystem::permissions("PARTIDA.brk", std::filesystem::perms(0444));
+    record_moves({{3, 3, 0, 0}}, 0);
+    scripted::key('s');
+    run_until_waiting([] { save("PARTIDA"); });
+    EXPECT_EQ(hint_line(0), "En el fichero \"PARTIDA.brk\" no se puede grabar");
+    EXPECT_EQ(read_bytes("PARTIDA.brk"), old_content);
+}

@@ -1,0 +1,33 @@
+// For the terminal tests only: shows every key the terminal platform reads,
+// in the bytes a PC keyboard gives, so that a test can see what each of a
+// terminal's keys becomes. Row 0 counts the keys; each key has a row of its
+// own below, in turn. Ctrl-C ends it.
+#include <string>
+
+#include "platform/platform.h"
+
+namespace {
+
+constexpr uint8_t text_mode = 3;
+constexpr int first_key_row = 1;
+constexpr int key_rows = screen_rows - first_key_row;
+
+void write_row(int row, const std::string& text) {
+    for (int col = 0; col < screen_cols; ++col)
+        video_cell(row, col) = {static_cast<uint8_t>(col < static_cast<int>(text.size()) ? text[col] : ' '),
+                                attr_normal};
+}
+
+}  // namespace
+
+int main() {
+    video_mode_set(text_mode);
+    write_row(0, "keys 0");
+    for (int count = 1;; ++count) {
+        uint8_t first = key_read_byte();
+        std::string bytes = std::to_string(first);
+        if (first == 0) bytes += " " + std::to_string(key_read_byte());
+        write_row(first_key_row + (count - 1) % key_rows, std::to_string(count) + ": " + bytes);
+        write_row(0, "keys " + std::to_string(count));
+    }
+}
