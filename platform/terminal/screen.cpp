@@ -99,8 +99,12 @@ Glyph glyph_for(uint8_t code) {
     // Curses knows which letter of the terminal's line set draws each piece,
     // and a plain look-alike where it has none.
     chtype piece = NCURSES_ACS(fallback.ch);
-    glyph.line_set = (piece & A_ALTCHARSET) != 0 && !strings.line_set_on.empty();
+    bool in_line_set = (piece & A_ALTCHARSET) != 0;
+    glyph.line_set = in_line_set && !strings.line_set_on.empty();
     glyph.bytes = static_cast<char>(piece & A_CHARTEXT);
+    // A line set the terminal names but cannot switch to.
+    if (in_line_set && !glyph.line_set)
+        glyph.bytes = fallback.ch == 'q' ? "-" : fallback.ch == 'x' ? "|" : "+";
     return glyph;
 }
 
@@ -162,8 +166,8 @@ bool pen_draws(const Pen& with, VideoCell cell) {
 // Whether the terminal shows the two cells alike.
 bool alike(VideoCell a, VideoCell b) {
     if (a.ch != b.ch) return false;
-    if (a.attr == b.attr) return true;
     const CellLook &first = looks[a.attr], &second = looks[b.attr];
+    if (first == second) return true;
     return glyphs[a.ch].blank && first.background == second.background && first.reverse == second.reverse &&
            (!first.reverse || first.foreground == second.foreground);
 }

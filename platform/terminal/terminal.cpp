@@ -71,7 +71,7 @@ constexpr int crash_signals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTR
 // A crash of these at an instruction repeats when the handler returns.
 constexpr int fault_signals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL};
 
-sigset_t held_signals;  // blocked but while waiting
+sigset_t held_signals;  // blocked except while the program waits
 sigset_t wait_mask;     // the mask the program came with
 std::array<struct sigaction, NSIG> previous_actions{};
 
