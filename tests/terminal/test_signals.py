@@ -2,7 +2,8 @@
 program dies as the signal would: exit status 128 + its number; a crash
 signal too, which still ends in its own report. Stopping it, with Ctrl-Z or
 SIGSTOP, gives the terminal back or leaves it to the shell, and fg brings the
-screen back whole with the program's own terminal modes."""
+screen back whole with the program's own terminal modes; SIGSTOP and SIGCONT
+from outside leave it working."""
 
 import os
 import signal
@@ -103,10 +104,29 @@ def stop_and_continue(pane, program):
         check_terminal_given_back(pane, program, (text, row), status=128 + signal.SIGINT)
 
 
-def both(pane, program):
+def stopped_and_continued_from_outside(pane, program):
+    """SIGSTOP and SIGCONT with no job control in the shell: the program stays
+    in the foreground and takes up where it was."""
+    pane.type_line("set +m")
+    pane.type_line("clear")
+    text, row = pane.print_marker("stop-cont")
+    pid = pane.run_program(program)
+    wait_for_program_screen(pane)
+    os.kill(pid, signal.SIGSTOP)
+    expect_soon(pane, {"the program is stopped": lambda: process_state(pid) == "T"})
+    os.kill(pid, signal.SIGCONT)
+    expect_soon(pane, {"the program runs again": lambda: process_state(pid) == "S"})
+    keys_work(pane)
+    pane.keys("C-c")
+    check_terminal_given_back(pane, program, (text, row), status=128 + signal.SIGINT)
+    pane.type_line("set -m")
+
+
+def all_of_them(pane, program):
     end_by_signals(pane, program)
     stop_and_continue(pane, program)
+    stopped_and_continued_from_outside(pane, program)
 
 
 if __name__ == "__main__":
-    sys.exit(main("signals", both))
+    sys.exit(main("signals", all_of_them))
