@@ -2,6 +2,8 @@
 screen is left cleared with the cursor at the top, as the PC's mode change
 left it; one that cannot move the cursor or clear the screen is refused."""
 
+import os
+import signal
 import sys
 
 sys.dont_write_bytecode = True  # no __pycache__ in the source tree
@@ -10,13 +12,17 @@ from tmux_pane import Failure, answer_yes, check_terminal_given_back, expect_soo
 
 
 def without_alternate_screen(pane, program):
-    for term in ("linux", "vt220"):
+    # Through the program's question, and through a signal.
+    for term, ending, shell_says in (("linux", None, None), ("vt220", signal.SIGTERM, "Terminated")):
         pane.type_line("clear")
         pane.print_marker(term)
-        pane.run_program(program, before=f"TERM={term}")
+        pid = pane.run_program(program, before=f"TERM={term}")
         wait_for_program_screen(pane)
-        answer_yes(pane)
-        check_terminal_given_back(pane, program, None, status=0)
+        if ending is None:
+            answer_yes(pane)
+        else:
+            os.kill(pid, ending)
+        check_terminal_given_back(pane, program, None, status=128 + ending if ending else 0, shell_says=shell_says)
 
 
 def dumb_refused(pane, program):

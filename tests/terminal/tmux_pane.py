@@ -182,11 +182,12 @@ def expect_soon(pane, checks, timeout=5):
         raise Failure("not so: " + "; ".join(failing) + f"\n{pane.screen()}")
 
 
-def check_terminal_given_back(pane, program, marker, status, report_follows=False):
+def check_terminal_given_back(pane, program, marker, status, report_follows=False, shell_says=None):
     """After the program: the shell runs again, with its screen, modes and cursor.
     marker is the text and row of a line the shell printed before, or None
     for a terminal without an alternate screen, which is left cleared with the
-    cursor at the top, or when a report follows on the shell's screen."""
+    cursor at the top (where the shell may say first how the program ended),
+    or when a report follows on the shell's screen."""
     pane.wait_for("the program to end", lambda: not child_running(pane.shell_pid, program))
     checks = {
         "the alternate screen is off": lambda: pane.display("#{alternate_on}") == "0",
@@ -200,8 +201,9 @@ def check_terminal_given_back(pane, program, marker, status, report_follows=Fals
         text, row = marker
         checks[f"the shell's marker line is on row {row} again"] = lambda: pane.row_of(text) == row
     elif not report_follows:
+        top = ([shell_says] if shell_says else []) + ["$"]
         checks["a cleared screen with the shell's prompt at the top"] = lambda: (
-            [r.rstrip() for r in pane.rows()] == ["$"] + [""] * (len(pane.rows()) - 1))
+            [r.rstrip() for r in pane.rows()] == top + [""] * (len(pane.rows()) - len(top)))
     expect_soon(pane, checks)
     pane.after_program()
     expect_soon(pane, {f"the shell answers with status-{status}":
