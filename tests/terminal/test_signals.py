@@ -13,7 +13,7 @@ import termios
 
 sys.dont_write_bytecode = True  # no __pycache__ in the source tree
 
-from tmux_pane import Failure, check_terminal_given_back, expect_soon, main, wait_for_program_screen
+from tmux_pane import check_terminal_given_back, expect_soon, main, wait_for_program_screen
 
 GAME_MENU_FIRST_ITEM = (5, 35, " Seguir")
 
