@@ -1,4 +1,4 @@
-// Time: pauses, the BIOS tick count, and the speaker.
+// Time: pauses and the BIOS tick count.
 #include <time.h>
 
 #include <cstdint>
@@ -57,11 +57,3 @@ void delay_ms(uint32_t ms) {
 }
 
 int32_t ticks_since_midnight() { return bios_ticks(clock_start.ns_of_day, elapsed_ns(terminal::now_ns())); }
-
-void tone_start(uint16_t hz) {
-    if (!terminal::active()) return;
-    terminal::present();
-    terminal::tone_on(hz);
-}
-
-void tone_stop() { terminal::tone_off(); }
