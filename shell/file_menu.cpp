@@ -52,8 +52,7 @@ std::string ask_in_dialog(std::string_view prompt, int prompt_column, std::strin
     console_set_background(colour_black);
     console_set_foreground(colour_green);
     put_text_at(dialog_prompt_row, prompt_column, prompt);
-    return edit_text(current, longest, dialog_field_row, dialog_field_column, colour_black,
-                     colour_light_grey);
+    return edit_text(current, {.row = dialog_field_row, .column = dialog_field_column, .width = longest});
 }
 
 std::string ask_directory(std::string_view current) {

@@ -20,6 +20,7 @@ constexpr Frame options_frame = {.cell_height = 2, .cell_width = 8, .top = 4, .l
 constexpr Frame lapse_frame = {.cell_height = 6, .cell_width = 30, .top = 10, .left = 25};
 
 constexpr int lapse_text_column = 27;
+constexpr Field lapse_field = {.row = 15, .column = 39, .width = 2};
 constexpr int16_t lapse_lowest = 1;
 constexpr int16_t lapse_highest = 10;
 
@@ -52,7 +53,6 @@ void ask_replay_lapse() {
     put_text_at(11, lapse_text_column, "Fija el lapso entre dos");
     put_text_at(12, lapse_text_column, "movimientos en la repetición"_cp);
     put_text_at(13, lapse_text_column, "automática:"_cp);
-    replay_lapse =
-        edit_number(replay_lapse, 2, lapse_lowest, lapse_highest, 15, 39, colour_black, colour_light_grey);
+    replay_lapse = edit_number(replay_lapse, lapse_lowest, lapse_highest, lapse_field);
     fill_rect(colour_black, frame_area(lapse_frame));
 }

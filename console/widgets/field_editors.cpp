@@ -36,79 +36,78 @@ constexpr KeyCode number_keys[] = {key_enter, key_esc,  key_left, key_right, key
                                    key_down,  key_home, key_end,  key_f4,    0};
 
 // The text being edited and the cursor in it, 0-based.
-struct TextField {
+struct WorkingText {
     std::string text;
     int p = 0;
     bool insert = true;
 };
 
-int text_length(const TextField& field) { return static_cast<int>(field.text.size()); }
+int text_length(const WorkingText& work) { return static_cast<int>(work.text.size()); }
 
-bool char_under_cursor(const TextField& field) { return field.p < text_length(field); }
+bool char_under_cursor(const WorkingText& work) { return work.p < text_length(work); }
 
-void type_char(TextField& field, char c, int max_length) {
-    auto p = static_cast<std::size_t>(field.p);
-    if (char_under_cursor(field)) {
-        if (field.insert) string_open_gap(field.text, p, static_cast<std::size_t>(max_length));
-        field.text[p] = c;
+void type_char(WorkingText& work, char c, int max_length) {
+    auto p = static_cast<std::size_t>(work.p);
+    if (char_under_cursor(work)) {
+        if (work.insert) string_open_gap(work.text, p, static_cast<std::size_t>(max_length));
+        work.text[p] = c;
     } else {
-        field.text += c;
+        work.text += c;
     }
-    field.p = std::min(field.p + 1, max_length - 1);
+    work.p = std::min(work.p + 1, max_length - 1);
 }
 
 // Acts on one key of the set; true when the key ends the editor.
-bool apply_text_key(TextField& field, KeyCode key, std::string_view initial, int max_length) {
+bool apply_text_key(WorkingText& work, KeyCode key, std::string_view initial, int max_length) {
     switch (key) {
         case key_enter:
             return true;
         case key_esc:
-            field.text = initial;
+            work.text = initial;
             return true;
         case key_f4:
-            field.text = initial;
-            field.p = 0;
+            work.text = initial;
+            work.p = 0;
             break;
         case key_f5:
-            field.text.clear();
-            field.p = 0;
+            work.text.clear();
+            work.p = 0;
             break;
         case key_home:
-            field.p = 0;
+            work.p = 0;
             break;
         case key_end:
-            field.p = std::min(text_length(field), max_length - 1);
+            work.p = std::min(text_length(work), max_length - 1);
             break;
         case key_left:
-            if (field.p > 0) --field.p;
+            if (work.p > 0) --work.p;
             break;
         case key_right:
-            if (char_under_cursor(field) && field.p + 1 < max_length) ++field.p;
+            if (char_under_cursor(work) && work.p + 1 < max_length) ++work.p;
             break;
         case key_ins:
-            field.insert = !field.insert;
-            show_insert_state(field.insert);
+            work.insert = !work.insert;
+            show_insert_state(work.insert);
             break;
         case key_backspace:
-            if (field.p > 0) --field.p;
-            string_delete_at(field.text, static_cast<std::size_t>(field.p));
+            if (work.p > 0) --work.p;
+            string_delete_at(work.text, static_cast<std::size_t>(work.p));
             break;
         case key_del:
-            string_delete_at(field.text, static_cast<std::size_t>(field.p));
+            string_delete_at(work.text, static_cast<std::size_t>(work.p));
             break;
         default:
-            type_char(field, static_cast<char>(key), max_length);
+            type_char(work, static_cast<char>(key), max_length);
             break;
     }
     return false;
 }
 
-void draw_text_field(const std::string& text, int max_length, int row, int column, TextColour background,
-                     TextColour foreground) {
-    console_set_background(background);
-    console_set_foreground(foreground);
-    fill_rect(background, {row, column, row, column + max_length - 1});
-    put_text_at(row, column, text);
+void draw_text_field(const std::string& text, const Field& field) {
+    console_set_background(field.background);
+    console_set_foreground(field.foreground);
+    fill_rect(field.background, {field.row, field.column, field.row, field.column + field.width - 1});
+    put_text_at(field.row, field.column, text);
 }
 
 // Arithmetic in 32 bits, so that a step of 10 past the 16-bit range is clamped rather than wrapped.
@@ -157,20 +156,20 @@ bool show_caps_state(int on) {
     return true;
 }
 
-std::string edit_text(std::string_view initial, int max_length, int row, int column, TextColour background,
-                      TextColour foreground) {
+std::string edit_text(std::string_view initial, const Field& field) {
+    const int max_length = field.width;
     initial = initial.substr(0, static_cast<std::size_t>(max_length));
     show_hints("Escribe y edita el texto. Puedes usar CURSOR, RETROCESO, SUPRIMIR",
                "ENTER: acepta. ESC: anula. F4: original. F5: borra");
     draw_separator(line_single, indicator_separator, colour_green, colour_black);
-    TextField field{std::string(initial)};
-    show_insert_state(field.insert);
+    WorkingText work{std::string(initial)};
+    show_insert_state(work.insert);
     bool caps_shown = caps_lock_active();
     show_caps_state(caps_shown);
     set_cursor_visible(1);
-    draw_text_field(field.text, max_length, row, column, background, foreground);
+    draw_text_field(work.text, field);
     for (;;) {
-        console_goto(column + field.p + 1, row + 1);
+        console_goto(field.column + work.p + 1, field.row + 1);
         KeyCode key = poll_key_in_set(text_keys.data());
         if (key == 0) {
             // Caps Lock gives no key: the lamp is followed between keys.
@@ -180,28 +179,27 @@ std::string edit_text(std::string_view initial, int max_length, int row, int col
             }
             continue;
         }
-        bool ended = apply_text_key(field, key, initial, max_length);
-        draw_text_field(field.text, max_length, row, column, background, foreground);
+        bool ended = apply_text_key(work, key, initial, max_length);
+        draw_text_field(work.text, field);
         if (ended) break;
     }
     clear_status_lines(colour_black);
-    return field.text;
+    return work.text;
 }
 
-int16_t edit_number(int16_t value, int width, int16_t lower, int16_t upper, int row, int column,
-                    TextColour background, TextColour foreground) {
+int16_t edit_number(int16_t value, int16_t lower, int16_t upper, const Field& field) {
     show_hints("ARRIBA: +1. ABAJO: -1. DERECHA: +10. IZQUIERDA: -10. F4: original",
                "ENTER: acepta. ESC: anula. INICIO: menor. FIN: mayor");
-    console_set_background(background);
-    console_set_foreground(foreground);
+    console_set_background(field.background);
+    console_set_foreground(field.foreground);
     int32_t n = value;
     for (;;) {
-        console_goto(column + 1, row + 1);
+        console_goto(field.column + 1, field.row + 1);
         set_cursor_visible(0);
         if (n >= 1)
-            put_unsigned(static_cast<uint32_t>(n), width);
+            put_unsigned(static_cast<uint32_t>(n), field.width);
         else
-            put_signed(n, width);
+            put_signed(n, field.width);
         KeyCode key = wait_key_in_set(number_keys);
         n = clamp_number(apply_number_key(n, key, value, lower, upper), lower, upper);
         if (key == key_enter || key == key_esc) break;

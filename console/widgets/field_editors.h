@@ -15,16 +15,22 @@
 bool show_insert_state(int insert);
 bool show_caps_state(int on);
 
-// Edits a text of at most max_length characters (at least 1) in the field at
-// row, column, max_length cells wide, and draws it there after every key.
-// The result is the accepted text, or the initial one after ESC; an initial
-// text longer than the field is cut to max_length. The cursor stays visible.
-std::string edit_text(std::string_view initial, int max_length, int row, int column, TextColour background,
-                      TextColour foreground);
+// Where an editor works: width cells of one row from column, in these colours.
+struct Field {
+    int row = 0;
+    int column = 0;
+    int width = 1;
+    TextColour background = colour_black;
+    TextColour foreground = colour_light_grey;
+};
 
-// Edits a number right-aligned in width characters at row, column; every key
-// brings the value back between lower and upper, so the result lies there
-// whatever the initial value. ESC gives back the initial value, clamped.
-// The cursor stays hidden.
-int16_t edit_number(int16_t value, int width, int16_t lower, int16_t upper, int row, int column,
-                    TextColour background, TextColour foreground);
+// Edits a text of at most field.width characters (at least 1) in the field,
+// and draws it there after every key. The result is the accepted text, or the
+// initial one after ESC; an initial text longer than the field is cut to its
+// width. The cursor stays visible.
+std::string edit_text(std::string_view initial, const Field& field);
+
+// Edits a number right-aligned in the field; every key brings the value back
+// between lower and upper, so the result lies there whatever the initial
+// value. ESC gives back the initial value, clamped. The cursor stays hidden.
+int16_t edit_number(int16_t value, int16_t lower, int16_t upper, const Field& field);

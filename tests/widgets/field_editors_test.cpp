@@ -25,7 +25,7 @@ void mark_field_row() {
 }
 
 std::string edit(std::string_view initial, int max_length) {
-    return edit_text(initial, max_length, field_row, field_col, colour_black, colour_light_grey);
+    return edit_text(initial, {.row = field_row, .column = field_col, .width = max_length});
 }
 
 int cursor_offset() { return scripted::cursor_col() - field_col; }
@@ -179,9 +179,7 @@ TEST_F(TextEditor, EnterAcceptsAndEscGivesBackTheInitialText) {
 
 namespace {
 
-int16_t edit_lapse(int16_t value) {
-    return edit_number(value, 2, 1, 10, 15, 39, colour_black, colour_light_grey);
-}
+int16_t edit_lapse(int16_t value) { return edit_number(value, 1, 10, {.row = 15, .column = 39, .width = 2}); }
 
 }  // namespace
 
@@ -228,7 +226,7 @@ TEST_F(NumberEditor, ShowsTheValueRightAlignedWithItsHintsAndTheCursorHidden) {
     EXPECT_EQ(row_from(15, 39, 2), "12") << "an initial value out of bounds is shown as it is";
 
     reset_everything();
-    run_until_waiting([] { edit_number(0, 3, -20, 20, 15, 39, colour_black, colour_light_grey); });
+    run_until_waiting([] { edit_number(0, -20, 20, {.row = 15, .column = 39, .width = 3}); });
     EXPECT_EQ(row_from(15, 39, 3), "  0");
 
     reset_everything();
@@ -241,14 +239,14 @@ TEST_F(NumberEditor, ShowsTheValueRightAlignedWithItsHintsAndTheCursorHidden) {
 
 TEST_F(NumberEditor, NegativeValuesAndStepsPastTheSixteenBitRangeAreClamped) {
     scripted::keys({key_left, key_left});
-    run_until_waiting([] { edit_number(-3, 3, -20, 20, 15, 39, colour_black, colour_light_grey); });
+    run_until_waiting([] { edit_number(-3, -20, 20, {.row = 15, .column = 39, .width = 3}); });
     EXPECT_EQ(row_from(15, 39, 3), "-20");
 
     reset_everything();
     scripted::keys({key_right, key_enter});
-    EXPECT_EQ(edit_number(32765, 5, -32768, 32767, 15, 39, colour_black, colour_light_grey), 32767);
+    EXPECT_EQ(edit_number(32765, -32768, 32767, {.row = 15, .column = 39, .width = 5}), 32767);
     scripted::keys({key_left, key_enter});
-    EXPECT_EQ(edit_number(-32765, 6, -32768, 32767, 15, 39, colour_black, colour_light_grey), -32768);
+    EXPECT_EQ(edit_number(-32765, -32768, 32767, {.row = 15, .column = 39, .width = 6}), -32768);
 }
 
 TEST_F(NumberEditor, OtherKeysBeepAndAreIgnored) {
