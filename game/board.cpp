@@ -7,18 +7,22 @@ namespace {
 
 int16_t middle(int16_t from, int16_t to) { return static_cast<int16_t>((from + to) / 2); }
 
-// A move and its undo write the same cells in the same order: the start, then
-// the destination, which takes the opposite, and the middle cell, which takes
-// the same value.
+// A move and its undo write the same cells: the start takes `start`, the
+// destination the opposite and the middle cell the same as the start.
+void place_on(Board& board, const Move& move, uint8_t start) {
+    board[cell_index(move.from_row, move.from_col)] = start;
+    if (move_is_removal(move)) return;
+    board[cell_index(move.to_row, move.to_col)] = static_cast<uint8_t>(1 - start);
+    board[cell_index(middle(move.from_row, move.to_row), middle(move.from_col, move.to_col))] = start;
+}
+
+// On the game's board, redrawing the cells in the same order for a move and its undo.
 void place_move(const Move& move, uint8_t start) {
-    board_cell(move.from_row, move.from_col) = start;
+    place_on(game.board, move, start);
     cell_draw(move.from_row, move.from_col);
     if (move_is_removal(move)) return;
-    int16_t mid_row = middle(move.from_row, move.to_row), mid_col = middle(move.from_col, move.to_col);
-    board_cell(move.to_row, move.to_col) = static_cast<uint8_t>(1 - start);
-    board_cell(mid_row, mid_col) = start;
     cell_draw(move.to_row, move.to_col);
-    cell_draw(mid_row, mid_col);
+    cell_draw(middle(move.from_row, move.to_row), middle(move.from_col, move.to_col));
 }
 
 }  // namespace
@@ -64,6 +68,8 @@ bool any_capture_left() {
                 return true;
     return false;
 }
+
+void move_apply(Board& board, const Move& move) { place_on(board, move, 0); }
 
 void move_apply(const Move& move) { place_move(move, 0); }
 

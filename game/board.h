@@ -48,6 +48,7 @@ bool jump_is_legal(int16_t from_row, int16_t from_col, int16_t to_row, int16_t t
 // game on a scratch board.
 void board_reset(Board& board);
 bool jump_is_legal(const Board& board, int16_t from_row, int16_t from_col, int16_t to_row, int16_t to_col);
+void move_apply(Board& board, const Move& move);
 
 bool can_capture_from(int16_t row, int16_t col);
 bool any_capture_left();

@@ -51,7 +51,7 @@ bool moves_form_a_game(const GameRecord& record) {
     board_reset(board);
     const Move& first = record.moves[0];
     if (!cell_is_playable(first.from_row, first.from_col) || !move_is_removal(first)) return false;
-    board[cell_index(first.from_row, first.from_col)] = 0;
+    move_apply(board, first);
     for (int i = 1; i <= record.last; ++i) {
         const Move& m = record.moves[i];
         bool from_peg =
@@ -59,11 +59,7 @@ bool moves_form_a_game(const GameRecord& record) {
         if (!from_peg || !is_jump_direction(m) ||
             !jump_is_legal(board, m.from_row, m.from_col, m.to_row, m.to_col))
             return false;
-        auto mid_row = static_cast<int16_t>((m.from_row + m.to_row) / 2);
-        auto mid_col = static_cast<int16_t>((m.from_col + m.to_col) / 2);
-        board[cell_index(m.from_row, m.from_col)] = 0;
-        board[cell_index(mid_row, mid_col)] = 0;
-        board[cell_index(m.to_row, m.to_col)] = 1;
+        move_apply(board, m);
     }
     return true;
 }
