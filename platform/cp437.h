@@ -3,6 +3,8 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 // The glyph each code shows on a PC screen; 0 shows as a blank.
 inline constexpr std::array<char32_t, 256> cp437_glyphs = {
@@ -64,6 +66,14 @@ void append_utf8(String& out, char32_t c) {
         out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
         out += static_cast<char>(0x80 | (c & 0x3F));
     }
+}
+
+// A text of CP437 bytes as UTF-8, each byte as the glyph it shows.
+inline std::string utf8_from_cp437(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) append_utf8(out, cp437_glyphs[static_cast<uint8_t>(c)]);
+    return out;
 }
 
 // Decodes one UTF-8 sequence starting at text[i]; advances i. A malformed

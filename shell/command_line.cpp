@@ -25,13 +25,6 @@ const char* const usage_lines[] = {
 };
 
 // The program's texts are held in code page 437; a shell reads UTF-8.
-std::string utf8_from_cp437(const char* text) {
-    std::string out;
-    for (const char* p = text; *p != '\0'; ++p)
-        append_utf8(out, cp437_glyphs[static_cast<unsigned char>(*p)]);
-    return out;
-}
-
 std::string usage() {
     std::string out;
     for (const char* line : usage_lines) out += utf8_from_cp437(line) + "\n";

@@ -56,11 +56,7 @@ void run_program_until_it_waits() {
     }
 }
 
-std::string glyph(int row, int col) {
-    std::string out;
-    append_utf8(out, cp437_glyphs[scripted::cell_char(row, col)]);
-    return out;
-}
+std::string glyph(int row, int col) { return scripted::text_at(row, col, 1); }
 
 std::string xml_escaped(const std::string& text) {
     std::string out;

@@ -9,12 +9,7 @@ OpenFile::~OpenFile() {
     if (stream != nullptr) std::fclose(stream);
 }
 
-std::string file_system_name(std::string_view name) {
-    std::string utf8;
-    utf8.reserve(name.size());
-    for (char c : name) append_utf8(utf8, cp437_glyphs[static_cast<uint8_t>(c)]);
-    return utf8;
-}
+std::string file_system_name(std::string_view name) { return utf8_from_cp437(name); }
 
 std::unique_ptr<OpenFile> file_open(std::string_view name, const char* mode) {
     std::FILE* stream = std::fopen(file_system_name(name).c_str(), mode);

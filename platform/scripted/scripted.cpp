@@ -185,10 +185,9 @@ uint8_t cell_char(int row, int col) { return video_cell(row, col).ch; }
 uint8_t cell_attr(int row, int col) { return video_cell(row, col).attr; }
 
 std::string text_at(int row, int col, int length) {
-    std::string out;
-    for (int c = col; c < col + length && c < screen_cols; ++c)
-        append_utf8(out, cp437_glyphs[cell_char(row, c)]);
-    return out;
+    std::string cells;
+    for (int c = col; c < col + length && c < screen_cols; ++c) cells += static_cast<char>(cell_char(row, c));
+    return utf8_from_cp437(cells);
 }
 
 std::string row_text(int row) { return text_at(row, 0, screen_cols); }
