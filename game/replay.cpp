@@ -67,12 +67,15 @@ bool is_paused(const Replay& replay) {
     return replay.mode == replay_automatic && replay.state == replay_paused;
 }
 
+// An automatic replay that is not paused makes its moves by itself.
+bool runs_by_itself(const Replay& replay) { return replay.mode == replay_automatic && !is_paused(replay); }
+
 // Acts on a key of the replay's set other than ESC; no key (0) lets a running
 // automatic replay make its next move.
 void replay_act(Replay& replay, KeyCode key) {
     switch (key) {
         case 0:
-            if (replay.mode == replay_automatic && !is_paused(replay)) {
+            if (runs_by_itself(replay)) {
                 wait_lapse();
                 step_forward_move();
             }
@@ -114,7 +117,7 @@ void replay_game() {
         if (status_due) show_hints(replay_first_lines[replay.mode], replay_second_lines[set]);
         KeyCode key = poll_key_in_set(replay_keys[set]);
         if (key == key_esc) return;
-        status_due = key != 0 || (replay.mode == replay_automatic && !is_paused(replay));
+        status_due = key != 0 || runs_by_itself(replay);
         replay_act(replay, key);
     }
 }

@@ -19,13 +19,25 @@ enum FileItem { item_read = 1, item_save, item_directory, item_extension };
 const char* const file_menu_items[] = {">Leer", ">Grabar", ">Directorio", ">Extensión"_cp, nullptr};
 
 constexpr Frame file_menu_frame = {.cell_height = 4, .cell_width = 39, .top = 4, .left = 20};
-// The items take the left of the box; the directory and the extension are shown beside their items.
-constexpr Rect file_items_window = {.top = 5, .left = 21, .bottom = 8, .right = 34};
-constexpr Rect settings_area = {.top = 7, .left = 35, .bottom = 8, .right = 59};
-constexpr int directory_row = 7;
-constexpr int extension_row = 8;
+// The items take the left of the box; the directory and the extension are
+// shown beside their items, the last two, in the rest of it.
+constexpr int settings_column = 35;
+constexpr Rect file_items_window = [] {
+    Rect window = frame_inside(file_menu_frame);
+    window.right = settings_column - 1;
+    return window;
+}();
+constexpr int directory_row = file_items_window.top + item_directory - 1;
+constexpr int extension_row = file_items_window.top + item_extension - 1;
+constexpr Rect settings_area = {.top = directory_row,
+                                .left = settings_column,
+                                .bottom = extension_row,
+                                .right = frame_inside(file_menu_frame).right};
 // Below the box, where the dialogs go.
-constexpr Rect dialog_area = {.top = 10, .left = 0, .bottom = work_area.bottom, .right = screen_cols - 1};
+constexpr Rect dialog_area = {.top = frame_area(file_menu_frame).bottom + 1,
+                              .left = 0,
+                              .bottom = work_area.bottom,
+                              .right = screen_cols - 1};
 
 constexpr Frame file_dialog_frame = {.cell_height = 5, .cell_width = 35, .top = 11, .left = 22};
 constexpr int dialog_prompt_row = 13;
