@@ -246,7 +246,7 @@ void open_terminal() {
 
 std::string without_padding(const char* text) {
     std::string bytes;
-    if (text == nullptr || text == reinterpret_cast<const char*>(-1)) return bytes;
+    if (!terminfo_found(text)) return bytes;
     for (const char* p = text; *p != '\0'; ++p) {
         const char* padding_end = p[0] == '$' && p[1] == '<' ? std::strchr(p, '>') : nullptr;
         if (padding_end != nullptr)
@@ -336,7 +336,7 @@ std::string capability(const char* name) { return without_padding(tigetstr(name)
 
 std::string capability(const char* name, int first, int second) {
     const char* text = tigetstr(name);
-    if (text == nullptr || text == reinterpret_cast<const char*>(-1)) return {};
+    if (!terminfo_found(text)) return {};
     return without_padding(tiparm(text, first, second));
 }
 

@@ -11,7 +11,7 @@ namespace {
 
 bool has_string(const char* name) {
     const char* text = tigetstr(name);
-    return text != nullptr && text != reinterpret_cast<const char*>(-1) && text[0] != '\0';
+    return terminfo_found(text) && text[0] != '\0';
 }
 
 }  // namespace

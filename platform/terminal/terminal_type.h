@@ -10,6 +10,12 @@ struct TerminalFit {
     bool clears_screen = false;
 };
 
+// Whether tigetstr() found the capability: it answers null when the terminal
+// lacks it and (char*)-1 when the name is no string capability.
+inline bool terminfo_found(const char* text) {
+    return text != nullptr && text != reinterpret_cast<const char*>(-1);
+}
+
 // Of the terminal type named by TERM, for a terminal on output_fd.
 TerminalFit terminal_fit(int output_fd);
 
