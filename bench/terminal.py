@@ -341,6 +341,15 @@ class Bench:
         return 0.0
 
 
+def idle_rates(bench, pid, peer, seconds):
+    """The program's rates and the peer's over `seconds` of leaving the program alone."""
+    bench.settle(pid)
+    time.sleep(1)
+    a, pa = snapshot(pid), snapshot(peer)
+    time.sleep(seconds)
+    return rates(a, snapshot(pid)), rates(pa, snapshot(peer))
+
+
 def figure(name, value, unit, peer=None, peer_name="peer"):
     text = f"{name:<48} {value:>9} {unit}".rstrip()
     if peer is not None:
@@ -483,6 +492,25 @@ def run(args):
             raise Failure("the scripted game did not end in a win:\n" + "\n".join(tmux.rows("game")))
         peak, peer_peak = status_field(pid, "VmHWM"), status_field(peer, "VmHWM")
 
+        # Idle where only a key changes what is shown: the replay of that game
+        # paused, and the file name editor of Fichero, Leer.
+        tmux.keys("game", "Enter")
+        wait_for("the end message to go", lambda: not any("Enhorabuena" in r for r in tmux.rows("game")))
+        tmux.keys("game", "j")
+        bench.settle(pid)
+        tmux.keys("game", "r")
+        wait_for("the replay", lambda: any("Repetición automática" in r for r in tmux.rows("game")))
+        tmux.keys("game", "p")
+        wait_for("the pause", lambda: any("Situación de pausa" in r for r in tmux.rows("game")))
+        paused = idle_rates(bench, pid, peer, MENU_IDLE_SECONDS)
+        tmux.keys("game", "Escape")
+        wait_for("the replay to end", lambda: not any("Repetición" in r for r in tmux.rows("game")))
+        tmux.keys("game", "f")
+        bench.settle(pid)
+        tmux.keys("game", "l")
+        wait_for("the name editor", lambda: any("Escribe el nombre del fichero" in r for r in tmux.rows("game")))
+        editor = idle_rates(bench, pid, peer, MENU_IDLE_SECONDS)
+
         figure("idle in the play loop: CPU", fmt(idle["cpu"], 3), "% of a core", fmt(peer_idle["cpu"], 3))
         figure("idle in the play loop: wake-ups", fmt(idle["wake"], 1), "a second", fmt(peer_idle["wake"], 1))
         figure("idle in the play loop: system calls a wake-up",
@@ -490,6 +518,9 @@ def run(args):
                fmt(peer_calls / peer_idle["wake"], 1) if peer_idle["wake"] else "-")
         figure("idle in the play loop: bytes sent", fmt(idle["bytes"], 1), "a second", fmt(peer_idle["bytes"], 1))
         figure("idle at the menu bar: wake-ups", fmt(menu["wake"], 1), "a second", fmt(peer_menu["wake"], 1))
+        figure("idle in the paused replay: wake-ups", fmt(paused[0]["wake"], 1), "a second",
+               fmt(paused[1]["wake"], 1))
+        figure("idle in the name editor: wake-ups", fmt(editor[0]["wake"], 1), "a second", fmt(editor[1]["wake"], 1))
         figure("winning game: bytes per changed cell", fmt(total_bytes / total_cells), "bytes")
         figure("winning game: bytes per key", fmt(total_bytes / len(keys), 1), "bytes")
         figure(f"winning game: keys, changed cells, bytes", f"{len(keys)}, {total_cells}, {total_bytes}", "")
@@ -500,7 +531,6 @@ def run(args):
         figure("start to first complete frame (median of 10)", fmt(statistics.median(starts) * 1000, 1), "ms",
                fmt(statistics.median(peer_starts) * 1000, 1))
         figure("peak memory", fmt(peak / 1024, 1), "MiB", fmt(peer_peak / 1024, 1))
-        tmux.keys("game", "Enter")
     finally:
         tmux.close()
 

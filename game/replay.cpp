@@ -56,11 +56,10 @@ ReplayState state_of_position(ReplayMode mode) {
     return replay_between;
 }
 
-void wait_lapse() { delay_ms(static_cast<uint32_t>(replay_lapse * milliseconds_per_second)); }
-
 struct Replay {
     ReplayMode mode = replay_automatic;
     ReplayState state = replay_running;
+    uint32_t lapse_left_ms = 0;  // of a lapse a key cut short; 0 when none is under way
 };
 
 bool is_paused(const Replay& replay) {
@@ -70,16 +69,27 @@ bool is_paused(const Replay& replay) {
 // An automatic replay that is not paused makes its moves by itself.
 bool runs_by_itself(const Replay& replay) { return replay.mode == replay_automatic && !is_paused(replay); }
 
+// Waits out the lapse, or what a refused key left of it, unless a key comes
+// first, to be acted on at once. True when the lapse is over.
+bool lapse_over(Replay& replay) {
+    if (replay.lapse_left_ms == 0)
+        replay.lapse_left_ms = static_cast<uint32_t>(replay_lapse * milliseconds_per_second);
+    replay.lapse_left_ms = delay_ms_until_key(replay.lapse_left_ms);
+    return replay.lapse_left_ms == 0;
+}
+
 // Acts on a key of the replay's set other than ESC; no key (0) lets a running
-// automatic replay make its next move.
-void replay_act(Replay& replay, KeyCode key) {
+// automatic replay make its next move once its lapse is over. True when the
+// status lines are to be written again.
+bool replay_act(Replay& replay, KeyCode key) {
+    if (key == 0) {
+        if (!runs_by_itself(replay) || !lapse_over(replay)) return false;
+        step_forward_move();
+        return true;
+    }
+    // A key acted on drops the lapse it came in: the next one is whole.
+    replay.lapse_left_ms = 0;
     switch (key) {
-        case 0:
-            if (runs_by_itself(replay)) {
-                wait_lapse();
-                step_forward_move();
-            }
-            break;
         case 'a':
         case 'A':
             step_back_move(0);
@@ -99,6 +109,7 @@ void replay_act(Replay& replay, KeyCode key) {
             replay.state = is_paused(replay) ? replay_running : replay_paused;
             break;
     }
+    return true;
 }
 
 }  // namespace
@@ -117,7 +128,6 @@ void replay_game() {
         if (status_due) show_hints(replay_first_lines[replay.mode], replay_second_lines[set]);
         KeyCode key = poll_key_in_set(replay_keys[set]);
         if (key == key_esc) return;
-        status_due = key != 0 || runs_by_itself(replay);
-        replay_act(replay, key);
+        status_due = replay_act(replay, key);
     }
 }

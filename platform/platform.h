@@ -60,10 +60,14 @@ uint8_t key_read_byte();
 // A poll loop sleeps between its polls instead of spinning: key_waiting()
 // that finds no key sleeps until one comes, at the latest until the tick
 // count reaches the one given here just before (the next moment at which what
-// the loop shows changes), or for a fifth of a second when none was given.
-// A poll after anything but another empty poll (a key, a delay_ms) answers at
+// the loop shows changes); with none given, until a key.
+// A poll after anything but another empty poll (a key, a delay) answers at
 // once, so that a loop that pauses itself keeps the pace of its pauses.
 void key_wait_until_tick(int32_t tick);
+// Said just before a poll whose loop shows the Caps Lock state, which changes
+// without a key: where the lamp can be read, an empty poll then sleeps a fifth
+// of a second at most; where it cannot, nothing but a key changes it.
+void key_wait_watching_caps_lock();
 constexpr uint8_t shift_flag_caps_lock = 0x40;
 uint8_t shift_flags();
 
@@ -74,5 +78,8 @@ void tone_stop();
 // Timer: a pause, and the BIOS tick count since midnight (18.2 per second),
 // which comes back to 0 after the day's last tick, ticks_per_day - 1.
 void delay_ms(uint32_t ms);
+// The same pause, ended early by a key, which is left to be read: the
+// milliseconds that were still to wait, 0 when the whole pause passed.
+uint32_t delay_ms_until_key(uint32_t ms);
 int32_t ticks_since_midnight();
 constexpr int32_t ticks_per_day = 1'572'480;

@@ -9,6 +9,7 @@
 #include "console/screen.h"
 #include "console/status.h"
 #include "console/text.h"
+#include "platform/platform.h"
 
 namespace {
 
@@ -170,9 +171,10 @@ std::string edit_text(std::string_view initial, const Field& field) {
     draw_text_field(work.text, field);
     for (;;) {
         console_goto(field.column + work.p + 1, field.row + 1);
+        // Caps Lock gives no key: the lamp is followed between keys.
+        key_wait_watching_caps_lock();
         KeyCode key = poll_key_in_set(text_keys.data());
         if (key == 0) {
-            // Caps Lock gives no key: the lamp is followed between keys.
             if (caps_lock_active() != caps_shown) {
                 caps_shown = !caps_shown;
                 show_caps_state(caps_shown);

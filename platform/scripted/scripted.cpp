@@ -1,5 +1,6 @@
 #include "platform/scripted/scripted.h"
 
+#include <algorithm>
 #include <cmath>
 #include <deque>
 #include <stdexcept>
@@ -88,6 +89,9 @@ bool key_waiting() {
 
 void key_wait_until_tick(int32_t tick) { machine.wake_tick = tick; }
 
+// The script's polls never sleep: a Caps Lock event takes effect where it stands.
+void key_wait_watching_caps_lock() {}
+
 uint8_t key_read_byte() {
     for (;;) {
         apply_leading_caps_events();
@@ -121,6 +125,23 @@ void tone_stop() {
 }
 
 void delay_ms(uint32_t ms) { machine.clock_ms += ms; }
+
+// The script's time passes during the pause up to its next key, which ends it.
+uint32_t delay_ms_until_key(uint32_t ms) {
+    for (;;) {
+        apply_leading_caps_events();
+        if (ms == 0 || machine.script.empty()) break;
+        Event& next = machine.script.front();
+        if (next.kind != EventKind::time) return ms;
+        uint32_t passing = std::min(next.value, ms);
+        machine.clock_ms += passing;
+        ms -= passing;
+        next.value -= passing;
+        if (next.value == 0) machine.script.pop_front();
+    }
+    machine.clock_ms += ms;
+    return 0;
+}
 
 int32_t ticks_since_midnight() {
     double seconds = std::fmod(machine.clock_ms / 1000.0, 86400.0);

@@ -29,7 +29,9 @@ void reset(uint8_t found_mode = 3, double time_of_day_seconds = 12 * 3600.0);
 void key(uint16_t key_code);  // a KeyCode: below 256 plain, else 0 + scan code
 void keys(std::initializer_list<uint16_t> key_codes);
 void type(const std::string& utf8_text);  // each character as its CP437 key
-void pass_ms(uint32_t ms);                // time passes before the next event
+// Time passes before the next event: a poll that meets it answers "no key"
+// once it has passed, a pause (delay_ms_until_key) lets it pass up to its own end.
+void pass_ms(uint32_t ms);
 void caps_lock(bool on);
 size_t events_left();
 int32_t last_wake_tick();  // what the last key_wait_until_tick() named, -1 for none

@@ -40,4 +40,13 @@ bool caps_lock_on() {
 
 }  // namespace
 
+namespace terminal {
+
+bool caps_lock_readable() {
+    if (source == Source::not_looked_for) find_source();
+    return source == Source::console || !lamps.brightness_files.empty();
+}
+
+}  // namespace terminal
+
 uint8_t shift_flags() { return caps_lock_on() ? shift_flag_caps_lock : 0; }

@@ -122,25 +122,29 @@ void make_ready() {
     terminal::present();
 }
 
-// Until a poll loop says otherwise, an empty poll sleeps this long at most:
-// what a waiting loop shows (the text editor's Caps Lock lamp) follows within it.
-constexpr int64_t poll_sleep_ns = 200'000'000;
+// An empty poll of a loop that shows the Caps Lock lamp sleeps this long at
+// most, so that the lamp shown follows the keyboard's within it.
+constexpr int64_t caps_lock_watch_ns = 200'000'000;
 
 int32_t wake_tick = -1;         // for the next poll only
+bool watching_caps = false;     // for the next poll only
 bool after_empty_poll = false;  // the last wait was a poll that found no key
 
-// Sleeps until a key comes or the deadline. True if a key came.
-bool sleep_for_key(int32_t tick) {
-    int64_t deadline = tick >= 0 ? terminal::time_of_tick(tick) : terminal::now_ns() + poll_sleep_ns;
+// The earlier of two deadlines; negative is none.
+int64_t earlier(int64_t a, int64_t b) { return a < 0 ? b : b < 0 ? a : std::min(a, b); }
+
+// Sleeps until a key comes, at the latest until the deadline or the tick
+// (negative for none). A stop puts the tick off, so its time is asked again
+// each round; a signal (a resize, a return from a stop) shows its effect
+// and the sleep goes on. True if a key came.
+bool sleep_for_key(int64_t deadline, int32_t tick) {
     for (;;) {
-        if (terminal::wait(deadline, input_wanted())) {
+        int64_t until = tick >= 0 ? earlier(deadline, terminal::time_of_tick(tick)) : deadline;
+        if (terminal::wait(until, input_wanted())) {
             if (take_key()) return true;
             continue;
         }
-        // A stop puts the tick off; the time of a tick is asked again.
-        if (tick >= 0) deadline = terminal::time_of_tick(tick);
-        if (terminal::now_ns() >= deadline) return false;
-        // A signal: a resize, a return from a stop.
+        if (until >= 0 && terminal::now_ns() >= until) return false;
         terminal::present();
     }
 }
@@ -155,16 +159,31 @@ void note_pause() { after_empty_poll = false; }
 
 void key_wait_until_tick(int32_t tick) { wake_tick = tick; }
 
+void key_wait_watching_caps_lock() { watching_caps = true; }
+
 bool key_waiting() {
     bool may_sleep = after_empty_poll;
     int32_t tick = std::exchange(wake_tick, -1);
+    bool caps = std::exchange(watching_caps, false);
     after_empty_poll = false;
     if (pending_count > 0) return true;
     make_ready();
     if (!(may_sleep && input_seen_empty) && take_key()) return true;
-    if (may_sleep && sleep_for_key(tick)) return true;
+    if (may_sleep) {
+        int64_t lamp = caps && terminal::caps_lock_readable() ? terminal::now_ns() + caps_lock_watch_ns : -1;
+        if (sleep_for_key(lamp, tick)) return true;
+    }
     after_empty_poll = true;
     return false;
+}
+
+uint32_t delay_ms_until_key(uint32_t ms) {
+    after_empty_poll = false;
+    make_ready();
+    int64_t deadline = terminal::now_ns() + int64_t{ms} * 1'000'000;
+    if (pending_count == 0 && !take_key() && !sleep_for_key(deadline, -1)) return 0;
+    int64_t left_ns = deadline - terminal::now_ns();
+    return left_ns > 0 ? static_cast<uint32_t>((left_ns + 999'999) / 1'000'000) : 0;
 }
 
 uint8_t key_read_byte() {

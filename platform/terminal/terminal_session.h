@@ -63,6 +63,10 @@ bool window_too_small();
 void tone_on(uint16_t hz);
 void tone_off();
 
+// Whether the Caps Lock state can be read here: on a Linux virtual console,
+// or from a keyboard lamp the program may read. Elsewhere it is always off.
+bool caps_lock_readable();
+
 // Tells the keyboard that the program paused itself (delay_ms): the next
 // key poll answers at once.
 void note_pause();

@@ -114,6 +114,15 @@ inline const std::vector<Jump> losing_jumps = {
     {4, 4, 2, 2}, {4, 2, 4, 4}, {2, 5, 2, 3}, {1, 4, 3, 2}, {3, 1, 3, 3},
 };
 
+// A running automatic replay left alone for `count` lapses of `seconds`:
+// the poll before each lapse finds no key, and the lapse passes whole.
+inline void script_lapses(int count, int seconds) {
+    for (int i = 0; i < count; ++i) {
+        scripted::pass_ms(0);
+        scripted::pass_ms(static_cast<uint32_t>(seconds) * 1000);
+    }
+}
+
 inline std::string cell_name(int16_t row, int16_t col) {
     return {static_cast<char>('A' + row), static_cast<char>('1' + col)};
 }

@@ -14,6 +14,7 @@ using Replay = ScreenTest;
 
 const std::string automatic_hint = "Repetición automática de partida.  M: paso a manual.  ESC: salir";
 const std::string manual_hint = "Repetición manual de partida.  T: paso a automática.  ESC: salir";
+constexpr int default_lapse = 2;  // seconds, as the program starts
 
 // D4 removed, then the first captures of the winning game; left with ESC.
 void record_a_game(int captures) {
@@ -32,7 +33,7 @@ void polls_without_keys(int count) {
 
 // Of the game of three captures, replayed and paused after move zero.
 void script_a_pause_after_move_zero() {
-    polls_without_keys(1);
+    script_lapses(1, default_lapse);
     scripted::key('p');
     polls_without_keys(3);
 }
@@ -50,7 +51,7 @@ TEST_F(Replay, AutomaticReplayMakesOneMovePerLapse) {
     EXPECT_EQ(hint_line(0), automatic_hint);
     EXPECT_EQ(hint_line(1), "P: pausa en la repetición");
 
-    polls_without_keys(2);
+    script_lapses(2, 3);
     run_until_waiting(replay_game);
     EXPECT_EQ(scripted::now_seconds() - start, 6.0) << "two lapses of 3 seconds";
     EXPECT_EQ(moves_line(1), " 1. B4 - D4");
@@ -62,12 +63,59 @@ TEST_F(Replay, AutomaticReplayMakesOneMovePerLapse) {
 
 TEST_F(Replay, AutomaticReplayBeepsAtTheFinalPositionWithTheClockStill) {
     record_a_game(3);
-    polls_without_keys(4 + 3);
+    script_lapses(4 + 3, default_lapse);
     run_until_waiting(replay_game);
     EXPECT_EQ(hint_line(1), "Posición final");
     EXPECT_EQ(moves_line(3), " 3. A3 - C3");
     EXPECT_EQ(scripted::tones(), refusals(3)) << "a beep for each lapse at the final position";
     EXPECT_EQ(shown_clock(), " 0 : 45") << "the clock does not run in a replay";
+}
+
+TEST_F(Replay, AKeyInALapseIsAnsweredAtOnce) {
+    struct Case {
+        const char* what;
+        int captures;
+        int whole_lapses;  // before the one the key comes in, 4 seconds into it
+        uint16_t key;
+        double seconds;  // from the start of the replay to where it waits or leaves
+        int16_t current;
+        const std::string& first_line;
+        std::string second_line;
+        int refusals = 0;
+        bool leaves = false;
+    };
+    const Case cases[] = {
+        {"P", 3, 0, 'P', 4, -1, automatic_hint, "Situación de pausa.  P: seguir"},
+        {"M", 3, 0, 'm', 4, -1, manual_hint, "Posición inicial.  S: siguiente movimiento"},
+        {"P in the last lapse, not refused", 1, 1, 'p', 14, 0, automatic_hint,
+         "Situación de pausa.  P: seguir"},
+        {"ESC", 3, 1, key_esc, 14, 0, automatic_hint, "P: pausa en la repetición", 0, true},
+        // The beep comes at once and the lapse goes on, the beep's 0.1 s later.
+        {"a refused S", 3, 0, 's', 10.1, 0, automatic_hint, "P: pausa en la repetición", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        reset_everything();
+        record_a_game(c.captures);
+        replay_lapse = 10;
+        script_lapses(c.whole_lapses, 10);
+        scripted::pass_ms(0);
+        scripted::pass_ms(4000);
+        scripted::key(c.key);
+        double start = scripted::now_seconds();
+        bool left = true;
+        try {
+            replay_game();
+        } catch (const scripted::ScriptExhausted&) {
+            left = false;
+        }
+        EXPECT_EQ(left, c.leaves);
+        EXPECT_NEAR(scripted::now_seconds() - start, c.seconds, 1e-9);
+        EXPECT_EQ(game.record.current, c.current);
+        EXPECT_EQ(hint_line(0), c.first_line);
+        EXPECT_EQ(hint_line(1), c.second_line);
+        EXPECT_EQ(scripted::tones(), refusals(c.refusals));
+    }
 }
 
 TEST_F(Replay, PIsAPause) {
@@ -171,7 +219,7 @@ TEST_F(Replay, NoStepsByHandWhileRunning) {
 TEST_F(Replay, LeavingKeepsThePositionForPlay) {
     record_a_game(3);
     game.best_today = 0;  // cleared from the game menu
-    polls_without_keys(2);
+    script_lapses(2, default_lapse);
     scripted::key(key_esc);
     replay_game();
     EXPECT_EQ(game.record.current, 1);

@@ -96,7 +96,7 @@ TEST_F(FileMenu, ALoadedGameIsReplayedAndContinuedFromTheFullBoard) {
     };
     load_and_leave();
     scripted::keys({'j', 'r'});
-    for (int lapse = 0; lapse < 32; ++lapse) scripted::pass_ms(1);
+    script_lapses(32, 2);
     run_until_waiting(program_main);
     EXPECT_EQ(hint_line(1), "Posición final");
     EXPECT_EQ(shown_clock(), " 2 :  5");

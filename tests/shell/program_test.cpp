@@ -3,6 +3,7 @@
 #include "console/keyboard.h"
 #include "game/game.h"
 #include "game/record.h"
+#include "tests/game/game_script.h"
 #include "tests/support/fixture.h"
 #include "tests/support/game_screen.h"
 #include "tests/support/refusals.h"
@@ -162,7 +163,7 @@ void replay_to_the_end() {
     start_game_and_play_two_moves();
     scripted::pass_ms(3100);
     scripted::keys({key_esc, 'j', 'r'});
-    for (int lapse = 0; lapse < 3; ++lapse) scripted::pass_ms(1);
+    script_lapses(3, 2);
 }
 
 }  // namespace
@@ -170,7 +171,7 @@ void replay_to_the_end() {
 TEST_F(Program, AReplayRunsByItselfOneMovePerLapse) {
     replay_to_the_end();
     run_until_waiting(program_main);
-    EXPECT_NEAR(scripted::now_seconds() - 12 * 3600, 3.1 + 3 * 0.001 + 3 * 2.0 + 0.1, 1e-6);
+    EXPECT_NEAR(scripted::now_seconds() - 12 * 3600, 3.1 + 3 * 2.0 + 0.1, 1e-6);
     EXPECT_EQ(hint_line(0), "Repetición automática de partida.  M: paso a manual.  ESC: salir");
     EXPECT_EQ(hint_line(1), "Posición final");
     EXPECT_EQ(moves_line(1), " 1. B4 - D4");
