@@ -116,7 +116,8 @@ void prepare() {
     strings.line_set_on = capability("smacs");
     strings.line_set_off = capability("rmacs");
     strings.cursor_hidden = capability("civis");
-    strings.cursor_shown = capability("cnorm");
+    // A cursor shown normally may stop blinking (xterm): the style follows.
+    strings.cursor_shown = capability("cnorm") + terminal::cursor_style();
     strings.clear = capability("clear");
     strings.left_one = capability("cub1");
     strings.right_one = capability("cuf1");

@@ -54,12 +54,13 @@ std::terminate_handler previous_terminate = nullptr;
 
 // What a signal handler needs to give the terminal back without curses, which
 // is not safe to call there: the found terminal modes and the bytes that undo
-// the program's own (attributes, keypad, cursor, alternate screen).
+// the program's own (attributes, keypad, cursor and its style, alternate screen).
 volatile std::sig_atomic_t terminal_taken = 0;
 volatile std::sig_atomic_t tone_sounding = 0;
 char restore_bytes[512];
 size_t restore_length = 0;
 std::string take_back_bytes;
+std::string block_cursor;  // the PC's cursor style, where the terminal's own can be given back
 
 // Signals whose default ends the program and that come from outside it; the
 // real-time ones join them at start.
@@ -268,6 +269,10 @@ void refuse_unfit_terminal() {
 
 void prepare_restore_bytes() {
     bool alternate_screen = !capability("smcup").empty() && !capability("rmcup").empty();
+    // DECSCUSR 1, a blinking block: the PC's cursor covers most of its cell.
+    std::string own_cursor = capability("Se");
+    block_cursor = own_cursor.empty() ? "" : capability("Ss", 1);
+    if (block_cursor.empty()) own_cursor.clear();
     std::string normal = capability("sgr0") + capability("op");
     // CAN first: it ends an escape sequence a crash may have cut short.
     std::string bytes = "\x18";
@@ -275,13 +280,13 @@ void prepare_restore_bytes() {
     // left: a terminal that resized it (tmux) may otherwise carry its black lines
     // over to the shell's screen.
     if (alternate_screen) bytes += normal + capability("clear");
-    bytes += normal + capability("rmkx") + capability("cnorm") + capability("rmcup");
+    bytes += normal + capability("rmkx") + capability("cnorm") + own_cursor + capability("rmcup");
     // Without an alternate screen, a cleared one with the cursor at the top, as
     // the PC's mode change left it.
     if (!alternate_screen) bytes += capability("clear");
     restore_length = std::min(bytes.size(), sizeof restore_bytes);
     std::memcpy(restore_bytes, bytes.data(), restore_length);
-    take_back_bytes = capability("smcup") + capability("enacs") + capability("smkx");
+    take_back_bytes = capability("smcup") + capability("enacs") + capability("smkx") + block_cursor;
 }
 
 void set_input_modes() {
@@ -320,6 +325,7 @@ void start() {
     // Curses' first update clears the screen; no key read updates it again,
     // since the program never draws through curses.
     refresh();
+    write_all(out_fd, block_cursor);
     std::atexit(give_back_at_exit);
     previous_terminate = std::set_terminate(on_terminate);
 }
@@ -341,6 +347,8 @@ std::string capability(const char* name, int first, int second) {
 }
 
 bool has_flag(const char* name) { return tigetflag(name) > 0; }
+
+const std::string& cursor_style() { return block_cursor; }
 
 void send(const std::string& bytes) {
     if (!bytes.empty()) write_all(out_fd, bytes);

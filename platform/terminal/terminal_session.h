@@ -33,6 +33,9 @@ ColourDepth colour_depth();
 std::string capability(const char* name);
 std::string capability(const char* name, int first, int second = 0);
 bool has_flag(const char* name);
+// The bytes that give the cursor the PC's style, a blinking block, on a
+// terminal that can set it and give its own back; else empty.
+const std::string& cursor_style();
 
 // The monotonic clock, in nanoseconds.
 int64_t now_ns();
