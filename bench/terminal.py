@@ -11,6 +11,7 @@ usage: bench/terminal.py [--term TERM] [--no-build] [--program PATH]
 """
 
 import argparse
+import glob
 import os
 import shlex
 import statistics
@@ -341,6 +342,12 @@ class Bench:
         return 0.0
 
 
+def caps_lock_lamp_readable():
+    """Whether the program can read a Caps Lock lamp here; in tmux it is no
+    virtual console, so only the kernel's LED files count."""
+    return any(os.access(path, os.R_OK) for path in glob.glob("/sys/class/leds/*::capslock/brightness"))
+
+
 def idle_rates(bench, pid, peer, seconds):
     """The program's rates and the peer's over `seconds` of leaving the program alone."""
     bench.settle(pid)
@@ -520,7 +527,10 @@ def run(args):
         figure("idle at the menu bar: wake-ups", fmt(menu["wake"], 1), "a second", fmt(peer_menu["wake"], 1))
         figure("idle in the paused replay: wake-ups", fmt(paused[0]["wake"], 1), "a second",
                fmt(paused[1]["wake"], 1))
-        figure("idle in the name editor: wake-ups", fmt(editor[0]["wake"], 1), "a second", fmt(editor[1]["wake"], 1))
+        # The editor follows the Caps Lock lamp only where one can be read.
+        lamp = "a lamp to read" if caps_lock_lamp_readable() else "no lamp to read"
+        figure(f"idle in the name editor, {lamp}: wake-ups", fmt(editor[0]["wake"], 1), "a second",
+               fmt(editor[1]["wake"], 1))
         figure("winning game: bytes per changed cell", fmt(total_bytes / total_cells), "bytes")
         figure("winning game: bytes per key", fmt(total_bytes / len(keys), 1), "bytes")
         figure(f"winning game: keys, changed cells, bytes", f"{len(keys)}, {total_cells}, {total_bytes}", "")
