@@ -6,6 +6,7 @@
 #include "console/keyboard.h"
 #include "console/screen.h"
 #include "console/text.h"
+#include "platform/platform.h"
 
 namespace {
 
@@ -60,6 +61,8 @@ bool show_wait_message(std::string_view message) {
     console_set_foreground(colour_light_grey);
     put_text_at(status_row_first, 0, line);
     set_cursor_visible(1);
+    // The slow work that follows does not wait for a key, when the screen would be shown.
+    video_present();
     return true;
 }
 

@@ -1,13 +1,7 @@
 #include "game/game_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
-#include <climits>
-#include <cstdlib>
+#include <cstdio>
 #include <cstring>
 
 #include "console/cp437_text.h"
@@ -66,60 +60,6 @@ bool moves_form_a_game(const GameRecord& record) {
 
 std::string quoted(std::string_view path) { return string_join({"\"", path, "\""}); }
 
-// Replacing a file whole. These take the file system's names.
-
-// Saving through a symbolic link replaces the file it points to, as writing
-// into the link would, and leaves the link in place.
-std::string link_target(std::string path) {
-    constexpr int most_links_followed = 40;
-    for (int i = 0; i < most_links_followed; ++i) {
-        std::string target(PATH_MAX, '\0');
-        ssize_t length = readlink(path.c_str(), target.data(), target.size());
-        if (length <= 0) return path;
-        target.resize(static_cast<std::size_t>(length));
-        std::size_t slash = path.rfind('/');
-        if (target.front() != '/' && slash != std::string::npos) target.insert(0, path, 0, slash + 1);
-        path = std::move(target);
-    }
-    return path;
-}
-
-mode_t new_file_mode() {
-    mode_t mask = umask(0);
-    umask(mask);
-    return static_cast<mode_t>(0666 & ~mask);
-}
-
-bool write_all(int fd, std::span<const uint8_t> bytes) {
-    while (!bytes.empty()) {
-        ssize_t written = write(fd, bytes.data(), bytes.size());
-        if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) return false;
-        bytes = bytes.subspan(static_cast<std::size_t>(written));
-    }
-    return true;
-}
-
-// The bytes go to a new file beside the target, which is renamed over it only
-// once they are written and on the disk; on any failure the new file is
-// removed and the target is as it was.
-bool replace_file(std::string_view name, std::span<const uint8_t> bytes) {
-    std::string target = link_target(file_system_name(name));
-    struct stat old {};
-    bool replacing = stat(target.c_str(), &old) == 0;
-    // A rename would pass over the write protection that writing into the file respects.
-    if (replacing && access(target.c_str(), W_OK) != 0) return false;
-    std::string temporary = target + ".XXXXXX";
-    int fd = mkstemp(temporary.data());
-    if (fd < 0) return false;
-    mode_t mode = replacing ? static_cast<mode_t>(old.st_mode & 0777) : new_file_mode();
-    bool written = fchmod(fd, mode) == 0 && write_all(fd, bytes) && fsync(fd) == 0;
-    bool closed = close(fd) == 0;
-    bool renamed = written && closed && std::rename(temporary.c_str(), target.c_str()) == 0;
-    if (!renamed) unlink(temporary.c_str());
-    return renamed;
-}
-
 }  // namespace
 
 uint8_t cell_code(int16_t row, int16_t col) { return static_cast<uint8_t>(row << cell_code_row_shift | col); }
@@ -160,10 +100,15 @@ bool decode_game_file(std::span<const uint8_t, game_file_size> bytes, GameRecord
 }
 
 void write_game_record(std::string_view path, int16_t seconds) {
-    if (!may_write_over(path)) return;
+    std::unique_ptr<FileToReplace> file = find_file_to_replace(path);
+    if (file == nullptr) {
+        show_cannot_write(path);
+        return;
+    }
+    if (file->exists && !ask_write_over(path)) return;
     show_wait_message(string_join({"Grabando la partida en ", quoted(path)}));
     encode_game_file(game.file_buffer, game.record, seconds);
-    if (!replace_file(path, game.file_buffer)) {
+    if (!replace_file(*file, game.file_buffer)) {
         show_cannot_write(path);
         return;
     }
@@ -174,10 +119,15 @@ int16_t read_game_record(std::string_view path) {
     std::unique_ptr<OpenFile> file = open_for_reading(path, 1);
     if (file == nullptr) return no_game_loaded;
     show_wait_message(string_join({"Leyendo la partida de ", quoted(path)}));
-    std::fill(std::begin(game.file_buffer), std::end(game.file_buffer), uint8_t{0});
-    // A shorter file leaves the bytes it lacks zero.
-    std::fread(game.file_buffer, 1, game_file_size, file->stream);
+    std::size_t count = std::fread(game.file_buffer, 1, game_file_size, file->stream);
+    bool read_failed = std::ferror(file->stream) != 0;
     file_close(std::move(file));
+    if (read_failed) {
+        show_cannot_read(path);
+        return no_game_loaded;
+    }
+    // A shorter file leaves the bytes it lacks zero.
+    std::fill(std::begin(game.file_buffer) + count, std::end(game.file_buffer), uint8_t{0});
     int16_t seconds = 0;
     if (!decode_game_file(game.file_buffer, game.record, seconds)) {
         show_error(string_join({"El fichero ", quoted(path), " no contiene una partida."}));

@@ -33,8 +33,9 @@ std::string build_game_path(std::string_view directory, std::string_view name, s
 void load_game_file(std::string_view directory, std::string_view name, std::string_view extension);
 void save_game_file(std::string_view directory, std::string_view name, std::string_view extension);
 
-// Asks before writing over a file, and replaces it only once the new one is
-// wholly written, so a failed save leaves the old file as it was.
+// Saves to a new name or over a regular file, the one an open of the path
+// reaches; asks before writing over it, and replaces it only once the new one
+// is wholly written, so a failed save leaves the old file as it was.
 void write_game_record(std::string_view path, int16_t seconds);
 // The stored seconds, or no_game_loaded.
 int16_t read_game_record(std::string_view path);

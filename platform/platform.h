@@ -47,6 +47,11 @@ constexpr CursorShape cursor_shape_shown = {1, 10};
 constexpr CursorShape cursor_shape_hidden = {cursor_hidden_bit, 10};
 inline void hw_cursor_set_shape(CursorShape shape) { hw_cursor_set_shape(shape.start_line, shape.end_line); }
 
+// Shows video memory and the cursor now. The machine shows them by itself
+// whenever the program waits (a key, a delay); this is for a message that
+// must be seen before slow work that does not wait.
+void video_present();
+
 // Mode 3 is 80x25 colour text and clears the video memory; setting the mode
 // that video_mode_get() reported before the first change gives the screen
 // back as it was found.

@@ -1,19 +1,213 @@
 #include "console/widgets/file_ops.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <climits>
+#include <cstring>
+#include <optional>
+#include <random>
+
 #include "console/cp437_text.h"
 #include "console/status.h"
 #include "console/text.h"
 #include "platform/cp437.h"
 
+namespace {
+
+// Never waiting on a FIFO or a device, nor taking a terminal as the program's
+// own. Kept on a regular file too: some (in /proc) would wait to be read.
+constexpr int open_flags_always = O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+
+int open_flags(const char* mode) {
+    int access = std::strchr(mode, '+') != nullptr ? O_RDWR : mode[0] == 'r' ? O_RDONLY : O_WRONLY;
+    if (mode[0] == 'w') return access | O_CREAT | O_TRUNC;
+    if (mode[0] == 'a') return access | O_CREAT | O_APPEND;
+    return access;
+}
+
+bool is_regular_file(int fd, struct stat& found) { return fstat(fd, &found) == 0 && S_ISREG(found.st_mode); }
+
+struct PathParts {
+    std::string folder;
+    std::string name;
+};
+
+PathParts split_path(const std::string& path) {
+    std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return {".", path};
+    return {path.substr(0, slash + 1), path.substr(slash + 1)};
+}
+
+// Read access lets the folder be synced; without it, it can still take the new file.
+int open_folder(const std::string& path) {
+    int folder = open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder < 0 && errno == EACCES) folder = open(path.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    return folder;
+}
+
+// Whether the name in the folder is that very file, and not a link to it.
+bool names_file(int folder, const std::string& name, dev_t device, ino_t inode) {
+    struct stat named {};
+    return fstatat(folder, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 && named.st_dev == device &&
+           named.st_ino == inode;
+}
+
+// The kernel's own name for what an open reached, every link resolved;
+// empty when it cannot tell (no /proc).
+std::string opened_path(int fd) {
+    std::string link = "/proc/self/fd/" + std::to_string(fd);
+    std::string path(PATH_MAX, '\0');
+    ssize_t length = readlink(link.c_str(), path.data(), path.size());
+    if (length <= 0 || static_cast<std::size_t>(length) == path.size()) return {};
+    path.resize(static_cast<std::size_t>(length));
+    return path;
+}
+
+// Where the file that an open of the name reached has its name: the name
+// itself or, through a link the kernel followed, the file's own folder and
+// name. Replacing the link would leave the file it leads to as it was.
+bool locate(FileToReplace& file, int fd, const struct stat& found) {
+    if (names_file(file.folder, file.name_in_folder, found.st_dev, found.st_ino)) return true;
+    PathParts real = split_path(opened_path(fd));
+    close(file.folder);
+    file.folder = real.name.empty() ? -1 : open_folder(real.folder);
+    file.name_in_folder = real.name;
+    return file.folder >= 0 && names_file(file.folder, file.name_in_folder, found.st_dev, found.st_ino);
+}
+
+bool write_all(int fd, std::span<const uint8_t> bytes) {
+    while (!bytes.empty()) {
+        ssize_t written = write(fd, bytes.data(), bytes.size());
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) return false;
+        bytes = bytes.subspan(static_cast<std::size_t>(written));
+    }
+    return true;
+}
+
+// A new file gets the usual permissions from the open (the umask, a
+// folder's default ACL); a replaced one keeps its own, set once written.
+mode_t creation_mode(const FileToReplace& file) { return file.exists ? 0600 : 0666; }
+
+bool fill(int fd, const FileToReplace& file, std::span<const uint8_t> bytes) {
+    return (!file.exists || fchmod(fd, file.mode & 0777) == 0) && write_all(fd, bytes) && fsync(fd) == 0;
+}
+
+// Different in every run and every call; a name that is taken all the same
+// (another program's, even a link planted there) is never opened or written
+// over, only passed by for the next one.
+std::string temporary_name(const std::string& name) {
+    static std::minstd_rand generator(
+        static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count() ^ getpid()));
+    constexpr char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    std::string temporary = name + ".";
+    for (int i = 0; i < 6; ++i) temporary += letters[generator() % (sizeof letters - 1)];
+    return temporary;
+}
+
+constexpr int most_temporary_names_tried = 100;
+
+// Over the old file only if the name still holds the one found; a new file
+// only if the name is still free.
+bool take_name(const FileToReplace& file, const std::string& temporary) {
+    const char* name = file.name_in_folder.c_str();
+    if (file.exists) {
+        return names_file(file.folder, file.name_in_folder, file.device, file.inode) &&
+               renameat(file.folder, temporary.c_str(), file.folder, name) == 0;
+    }
+    if (renameat2(file.folder, temporary.c_str(), file.folder, name, RENAME_NOREPLACE) == 0) return true;
+    // A file system that cannot keep the name free: it was a moment ago.
+    return errno == EINVAL && renameat(file.folder, temporary.c_str(), file.folder, name) == 0;
+}
+
+// Names an unnamed file; never over an existing name. Nothing when it
+// cannot be named here at all (an older kernel, and no /proc).
+std::optional<bool> link_unnamed(int fd, int folder, const std::string& name) {
+    if (linkat(fd, "", folder, name.c_str(), AT_EMPTY_PATH) == 0) return true;
+    if (errno != ENOENT) return false;
+    std::string self = "/proc/self/fd/" + std::to_string(fd);
+    if (linkat(AT_FDCWD, self.c_str(), folder, name.c_str(), AT_SYMLINK_FOLLOW) == 0) return true;
+    if (errno == ENOENT) return std::nullopt;
+    return false;
+}
+
+// Over an existing file, the unnamed one first takes a temporary name of its
+// own beside it: a name can be taken over only by renaming.
+std::optional<bool> link_and_replace(const FileToReplace& file, int fd) {
+    std::string temporary;
+    std::optional<bool> linked = false;
+    for (int i = 0; i < most_temporary_names_tried && linked == false; ++i) {
+        temporary = temporary_name(file.name_in_folder);
+        linked = link_unnamed(fd, file.folder, temporary);
+        if (linked == false && errno != EEXIST) return false;
+    }
+    if (linked != true) return linked;
+    if (take_name(file, temporary)) return true;
+    unlinkat(file.folder, temporary.c_str(), 0);
+    return false;
+}
+
+// An unnamed file in the folder, which an interruption leaves nowhere: it gets
+// a name only when wholly on the disk; the target's own, when it is new.
+std::optional<bool> place_unnamed(const FileToReplace& file, int fd, std::span<const uint8_t> bytes) {
+    std::optional<bool> placed = false;
+    if (fill(fd, file, bytes))
+        placed =
+            file.exists ? link_and_replace(file, fd) : link_unnamed(fd, file.folder, file.name_in_folder);
+    // Already synced: closing can lose nothing now.
+    close(fd);
+    return placed;
+}
+
+// Where the file system has no unnamed files: a file under a temporary name
+// beside the target, removed on any failure.
+bool place_named(const FileToReplace& file, std::span<const uint8_t> bytes) {
+    std::string temporary;
+    int fd = -1;
+    for (int i = 0; i < most_temporary_names_tried && fd < 0; ++i) {
+        temporary = temporary_name(file.name_in_folder);
+        fd = openat(file.folder, temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
+                    creation_mode(file));
+        if (fd < 0 && errno != EEXIST) return false;
+    }
+    if (fd < 0) return false;
+    bool written = fill(fd, file, bytes);
+    bool closed = close(fd) == 0;
+    bool placed = written && closed && take_name(file, temporary);
+    if (!placed) unlinkat(file.folder, temporary.c_str(), 0);
+    return placed;
+}
+
+// So that the new name lasts through a power cut as its contents do. A
+// folder opened without read access (EBADF) or on a file system that cannot
+// sync one (EINVAL) is left to the system.
+bool sync_folder(int folder) { return fsync(folder) == 0 || errno == EBADF || errno == EINVAL; }
+
+}  // namespace
+
 OpenFile::~OpenFile() {
     if (stream != nullptr) std::fclose(stream);
+}
+
+FileToReplace::~FileToReplace() {
+    if (folder >= 0) close(folder);
 }
 
 std::string file_system_name(std::string_view name) { return utf8_from_cp437(name); }
 
 std::unique_ptr<OpenFile> file_open(std::string_view name, const char* mode) {
-    std::FILE* stream = std::fopen(file_system_name(name).c_str(), mode);
-    if (stream == nullptr) return nullptr;
+    int fd = open(file_system_name(name).c_str(), open_flags(mode) | open_flags_always, 0666);
+    if (fd < 0) return nullptr;
+    struct stat found {};
+    std::FILE* stream = is_regular_file(fd, found) ? fdopen(fd, mode) : nullptr;
+    if (stream == nullptr) {
+        close(fd);
+        return nullptr;
+    }
     auto file = std::make_unique<OpenFile>();
     file->stream = stream;
     file->name = name;
@@ -33,16 +227,21 @@ bool file_exists(std::string_view name) {
     return true;
 }
 
+void show_cannot_read(std::string_view name) {
+    show_error(string_join({"El fichero \"", name, "\" no se puede leer"}));
+}
+
 std::unique_ptr<OpenFile> open_for_reading(std::string_view name, uint8_t binary) {
     std::unique_ptr<OpenFile> file = file_open(name, binary != 0 ? "rb" : "r");
-    if (file == nullptr) show_error(string_join({"El fichero \"", name, "\" no se puede leer"}));
+    if (file == nullptr) show_cannot_read(name);
     return file;
 }
 
-bool may_write_over(std::string_view name) {
-    if (!file_exists(name)) return true;
+bool ask_write_over(std::string_view name) {
     return ask_yes_no(string_join({"El fichero \"", name, "\" ya existe. ", "¿Grabo sobre él?"_cp}));
 }
+
+bool may_write_over(std::string_view name) { return !file_exists(name) || ask_write_over(name); }
 
 void show_cannot_write(std::string_view name) {
     show_error(string_join({"En el fichero \"", name, "\" no se puede grabar"}));
@@ -53,6 +252,43 @@ std::unique_ptr<OpenFile> open_for_writing(std::string_view name, uint8_t binary
     std::unique_ptr<OpenFile> file = file_open(name, binary != 0 ? "wb+" : "w+");
     if (file == nullptr) show_cannot_write(name);
     return file;
+}
+
+std::unique_ptr<FileToReplace> find_file_to_replace(std::string_view name) {
+    PathParts parts = split_path(file_system_name(name));
+    if (parts.name.empty()) return nullptr;
+    auto file = std::make_unique<FileToReplace>();
+    file->folder = open_folder(parts.folder);
+    if (file->folder < 0) return nullptr;
+    file->name_in_folder = parts.name;
+    // Opened as for writing, but not created: the kernel says whether there is
+    // a file under the name and whether it may be reached and written.
+    int fd = openat(file->folder, parts.name.c_str(), O_WRONLY | open_flags_always);
+    if (fd < 0) {
+        if (errno == ENOENT) return file;
+        return nullptr;
+    }
+    struct stat found {};
+    bool located = is_regular_file(fd, found) && locate(*file, fd, found);
+    close(fd);
+    if (!located) return nullptr;
+    file->exists = true;
+    file->device = found.st_dev;
+    file->inode = found.st_ino;
+    file->mode = found.st_mode;
+    return file;
+}
+
+bool replace_file(FileToReplace& file, std::span<const uint8_t> bytes) {
+    std::optional<bool> placed;
+    int fd = openat(file.folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, creation_mode(file));
+    if (fd >= 0) {
+        placed = place_unnamed(file, fd, bytes);
+    } else if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) {
+        return false;
+    }
+    if (!placed.has_value()) placed = place_named(file, bytes);
+    return *placed && sync_folder(file.folder);
 }
 
 std::string add_extension(std::string_view name, std::string_view extension) {

@@ -4,11 +4,19 @@
 // Names are held in code page 437, as typed and shown; the file system's
 // names are UTF-8. file_system_name converts, and only at the call that
 // touches the file system, so a name with ñ is a file named with ñ.
+//
+// A name is opened as any program's open would open it, links followed as
+// the kernel follows them (so its link protection holds), and never waiting
+// on what it reaches: only a regular file is taken. A FIFO, a terminal or
+// another device, a socket or a folder cannot be read or written here.
 #pragma once
+
+#include <sys/types.h>
 
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -38,8 +46,39 @@ std::unique_ptr<OpenFile> open_for_writing(std::string_view name, uint8_t binary
 // The overwrite question of open_for_writing: true when the file does not
 // exist or the user agrees to write over it.
 bool may_write_over(std::string_view name);
-// The message of a file that cannot be written, shown and waited on.
+// The question alone, for a file known to exist.
+bool ask_write_over(std::string_view name);
+// The messages of a file that cannot be read or written, shown and waited on.
+void show_cannot_read(std::string_view name);
 void show_cannot_write(std::string_view name);
+
+// A file to be replaced whole: the regular file that the kernel's own open of
+// the name for writing reaches, or nothing yet under that name. Held as the
+// folder the file is in and its name there, so that only what that open
+// reached is replaced.
+struct FileToReplace {
+    int folder = -1;
+    std::string name_in_folder;
+    bool exists = false;
+    // Of the file found, when it exists.
+    dev_t device = 0;
+    ino_t inode = 0;
+    mode_t mode = 0;
+
+    FileToReplace() = default;
+    FileToReplace(const FileToReplace&) = delete;
+    FileToReplace& operator=(const FileToReplace&) = delete;
+    ~FileToReplace();
+};
+
+// Null when the kernel refuses the name, or it names anything but a regular
+// file or nothing at all.
+std::unique_ptr<FileToReplace> find_file_to_replace(std::string_view name);
+// The new contents take the name only once they are wholly written and on the
+// disk, and the folder is synced after; on any failure the old file is as it
+// was and no new file is left behind. A name that something took meanwhile (a
+// link, even one that leads nowhere) is not replaced.
+bool replace_file(FileToReplace& file, std::span<const uint8_t> bytes);
 
 // The name, a dot and the extension; just the name when the extension is empty.
 std::string add_extension(std::string_view name, std::string_view extension);

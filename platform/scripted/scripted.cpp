@@ -56,6 +56,9 @@ void blank_video() {
 
 VideoCell* video_memory() { return machine.video; }
 
+// Its video memory is what the tests read: always shown.
+void video_present() {}
+
 void hw_cursor_set_position(int row, int col) {
     machine.cursor_row = row;
     machine.cursor_col = col;

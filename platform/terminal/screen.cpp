@@ -472,6 +472,8 @@ bool window_too_small() { return too_small; }
 
 VideoCell* video_memory() { return memory; }
 
+void video_present() { terminal::present(); }
+
 void hw_cursor_set_position(int row, int col) {
     cursor_row = row;
     cursor_col = col;

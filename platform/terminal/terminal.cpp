@@ -67,8 +67,8 @@ std::string block_cursor;  // the PC's cursor style, where the terminal's own ca
 constexpr int ending_signals[] = {SIGINT,    SIGTERM, SIGHUP,  SIGQUIT,   SIGUSR1, SIGUSR2, SIGALRM,
                                   SIGVTALRM, SIGPROF, SIGXCPU, SIGSTKFLT, SIGPWR,  SIGIO};
 // Signals that what the program itself does raises, where it stands: a fault,
-// abort(), a trap, a forbidden system call, a closed pipe, a file grown too large.
-constexpr int crash_signals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS, SIGPIPE, SIGXFSZ};
+// abort(), a trap, a forbidden system call, a closed pipe.
+constexpr int crash_signals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS, SIGPIPE};
 // A crash of these at an instruction repeats when the handler returns.
 constexpr int fault_signals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL};
 
@@ -222,6 +222,9 @@ void install_handlers() {
             sigaction(s, &action, nullptr);
         });
     }
+    // A save beyond the file-size limit (ulimit -f) is a write that fails
+    // (EFBIG) and a message, never the end of the game in memory.
+    signal(SIGXFSZ, SIG_IGN);
     take_over(SIGTSTP, [](int sig) { set_handler(sig, on_stop); });
     set_handler(SIGCONT, on_continue);
     set_handler(SIGWINCH, on_resize);

@@ -1,10 +1,15 @@
 #include "game/game_file.h"
 
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <cstring>
+#include <fstream>
 
 #include "console/cp437_text.h"
 #include "game/board.h"
@@ -79,6 +84,71 @@ void load(std::string_view name) {
     game_file_name = name;
     load_game_file(game_directory, game_file_name, game_extension);
 }
+
+std::string path_of(std::string_view name) { return build_game_path(game_directory, name, game_extension); }
+
+// Both messages for a name the program must not touch: each shown at once,
+// and each ended by the next key as always.
+void expect_refused_for_reading_and_saving(std::string_view name) {
+    set_game_in_play();
+    const Game before = game;
+    run_until_waiting([&] { load(name); });
+    EXPECT_EQ(hint_line(0), "El fichero \"" + path_of(name) + "\" no se puede leer");
+    scripted::key(key_space);
+    load(name);
+    expect_status_lines_blank();
+    expect_game_as(before);
+
+    run_until_waiting([&] { save(name); });
+    EXPECT_EQ(hint_line(0), "En el fichero \"" + path_of(name) + "\" no se puede grabar");
+    scripted::key(key_space);
+    save(name);
+    expect_status_lines_blank();
+    expect_game_as(before);
+}
+
+std::filesystem::file_type kind_of(const std::filesystem::path& path) {
+    return std::filesystem::symlink_status(path).type();
+}
+
+void make_socket(const char* name) {
+    int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, name, sizeof address.sun_path - 1);
+    ASSERT_EQ(bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    close(fd);
+}
+
+// The kernel's protection of links in shared folders (fs.protected_symlinks),
+// turned on for a test where the machine lets it, and back as found after.
+class ProtectedLinks {
+public:
+    ProtectedLinks() {
+        std::ifstream(setting) >> found;
+        if (found == "1") return;
+        std::ofstream(setting) << "1\n";
+        changed = is_on();
+    }
+    ~ProtectedLinks() {
+        if (changed) std::ofstream(setting) << found << "\n";
+    }
+    ProtectedLinks(const ProtectedLinks&) = delete;
+    ProtectedLinks& operator=(const ProtectedLinks&) = delete;
+
+    bool is_on() const {
+        std::string now;
+        std::ifstream(setting) >> now;
+        return now == "1";
+    }
+
+private:
+    static constexpr const char* setting = "/proc/sys/fs/protected_symlinks";
+    std::string found;
+    bool changed = false;
+};
+
+constexpr uid_t another_user = 65534;
 
 }  // namespace
 
@@ -241,14 +311,132 @@ TEST_F(GameFile, FilesThatHoldAGameLoadWithTheirTimeHeldAt32767) {
 
 TEST_F(GameFile, AFileThatCannotBeReadGivesItsMessageAndLoadsNothing) {
     write_bytes("PLANO", {});
-    for (const char* name : {"NADA", "PLANO/NADA"}) {
-        SCOPED_TRACE(name);
+    struct Case {
+        const char* what;
+        const char* directory;
+        const char* name;
+        const char* extension;
+    };
+    const Case cases[] = {
+        {"no such file", "", "NADA", "brk"},
+        {"a file where a folder should be", "", "PLANO/NADA", "brk"},
+        // A regular file whose first bytes cannot be read.
+        {"a read that fails", "/proc/self/", "mem", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        game_directory = c.directory;
+        game_extension = c.extension;
         set_game_in_play();
         const Game before = game;
-        run_until_waiting([&] { load(name); });
-        EXPECT_EQ(hint_line(0), std::string("El fichero \"") + name + ".brk\" no se puede leer");
+        run_until_waiting([&] { load(c.name); });
+        EXPECT_EQ(hint_line(0), "El fichero \"" + path_of(c.name) + "\" no se puede leer");
         expect_game_as(before);
     }
+}
+
+TEST_F(GameFile, WhatIsNotARegularFileIsRefusedAtOnceAndLeftAsItWas) {
+    ASSERT_EQ(mkfifo("TUBO.brk", 0644), 0);
+    ASSERT_EQ(mkfifo("LLENO.brk", 0644), 0);
+    // Both ends of this FIFO held, with bytes waiting in it: it could be read and written.
+    int peer = open("LLENO.brk", O_RDWR | O_NONBLOCK);
+    ASSERT_EQ(write(peer, "abc", 3), 3);
+    make_socket("ENCHUFE.brk");
+    std::filesystem::create_directory("CARPETA.brk");
+    std::filesystem::create_symlink("/dev/zero", "CERO.brk");
+    record_moves({{3, 3, 0, 0}}, 0);
+    struct Case {
+        const char* what;
+        const char* directory;
+        const char* name;
+        const char* extension;
+    };
+    const Case cases[] = {
+        {"a FIFO", "", "TUBO", "brk"},
+        {"a FIFO with a writer and a reader", "", "LLENO", "brk"},
+        {"a socket", "", "ENCHUFE", "brk"},
+        {"a folder", "", "CARPETA", "brk"},
+        {"a link to a character device", "", "CERO", "brk"},
+        {"a character device", "/dev/", "null", ""},
+        {"the terminal", "/dev/", "tty", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        game_directory = c.directory;
+        game_extension = c.extension;
+        expect_refused_for_reading_and_saving(c.name);
+    }
+
+    using std::filesystem::file_type;
+    EXPECT_EQ(folder_entries(folder),
+              (std::vector<std::string>{"CARPETA.brk", "CERO.brk", "ENCHUFE.brk", "LLENO.brk", "TUBO.brk"}));
+    EXPECT_EQ(kind_of("TUBO.brk"), file_type::fifo);
+    EXPECT_EQ(kind_of("LLENO.brk"), file_type::fifo);
+    EXPECT_EQ(kind_of("ENCHUFE.brk"), file_type::socket);
+    EXPECT_TRUE(std::filesystem::is_empty("CARPETA.brk"));
+    EXPECT_EQ(kind_of("CERO.brk"), file_type::symlink);
+    EXPECT_EQ(kind_of("/dev/null"), file_type::character);
+    char waiting[8] = {};
+    EXPECT_EQ(read(peer, waiting, sizeof waiting), 3) << "nothing was read from the FIFO nor written into it";
+    close(peer);
+}
+
+TEST_F(GameFile, ASaveThroughALinkReplacesOnlyTheRegularFileItReaches) {
+    std::filesystem::create_directory("OTRA");
+    write_bytes("OTRA/VIEJA.brk", old_content);
+    std::filesystem::create_symlink("OTRA/VIEJA.brk", "ENLACE.brk");
+    std::filesystem::create_symlink("OTRA/NOHAY.brk", "ROTO.brk");
+    std::filesystem::create_symlink("BUCLE.brk", "VUELTA.brk");
+    std::filesystem::create_symlink("VUELTA.brk", "BUCLE.brk");
+    std::filesystem::create_symlink("OTRA", "HACIA.brk");
+    record_moves({{3, 3, 0, 0}}, 0);
+
+    // The question names the link; the file it leads to is replaced in its own folder.
+    run_until_waiting([] { save("ENLACE"); });
+    EXPECT_EQ(hint_line(0), "El fichero \"ENLACE.brk\" ya existe. ¿Grabo sobre él?");
+    scripted::keys({'s', key_enter});
+    save("ENLACE");
+    EXPECT_EQ(read_bytes("OTRA/VIEJA.brk"), game_file_bytes(0, {{3, 3, 0, 0}}));
+
+    // A link that leads nowhere makes nothing where it leads; a loop or a
+    // link to a folder is no file at all.
+    for (const char* name : {"ROTO", "BUCLE", "HACIA"}) {
+        SCOPED_TRACE(name);
+        run_until_waiting([&] { save(name); });
+        EXPECT_EQ(hint_line(0), std::string("En el fichero \"") + name + ".brk\" no se puede grabar");
+    }
+    const std::vector<std::string> links = {"BUCLE.brk", "ENLACE.brk", "HACIA.brk", "ROTO.brk", "VUELTA.brk"};
+    for (const std::string& link : links) EXPECT_TRUE(std::filesystem::is_symlink(link)) << link;
+    EXPECT_EQ(folder_entries(folder), (std::vector<std::string>{"BUCLE.brk", "ENLACE.brk", "HACIA.brk",
+                                                                "OTRA", "ROTO.brk", "VUELTA.brk"}));
+    EXPECT_EQ(folder_entries("OTRA"), std::vector<std::string>{"VIEJA.brk"});
+}
+
+TEST_F(GameFile, ALinkPlantedInASharedFolderByAnotherUserIsNotFollowed) {
+    if (geteuid() != 0)
+        GTEST_SKIP() << "planting another user's link and turning on link protection need root";
+    ProtectedLinks protection;
+    if (!protection.is_on()) GTEST_SKIP() << "fs.protected_symlinks cannot be turned on here";
+    // A sticky folder that anyone may write in, as /tmp, and in it another
+    // user's links to a file of ours and to a name of ours that is free.
+    std::filesystem::create_directory("COMUN");
+    std::filesystem::permissions("COMUN", std::filesystem::perms(01777));
+    write_bytes("VICTIMA", old_content);
+    std::filesystem::create_symlink(folder / "VICTIMA", "COMUN/PARTIDA.brk");
+    std::filesystem::create_symlink(folder / "NUEVA", "COMUN/NUEVA.brk");
+    for (const char* link : {"COMUN/PARTIDA.brk", "COMUN/NUEVA.brk"})
+        ASSERT_EQ(lchown(link, another_user, another_user), 0);
+    record_moves({{3, 3, 0, 0}}, 0);
+
+    game_directory = "COMUN/";
+    for (const char* name : {"PARTIDA", "NUEVA"}) {
+        SCOPED_TRACE(name);
+        expect_refused_for_reading_and_saving(name);
+    }
+    EXPECT_EQ(read_bytes("VICTIMA"), old_content);
+    EXPECT_FALSE(std::filesystem::exists(folder / "NUEVA"));
+    EXPECT_EQ(folder_entries("COMUN"), (std::vector<std::string>{"NUEVA.brk", "PARTIDA.brk"}));
+    EXPECT_TRUE(std::filesystem::is_symlink("COMUN/PARTIDA.brk"));
 }
 
 TEST_F(GameFile, ADirectoryWithoutItsSeparatorRunsIntoTheName) {
@@ -319,12 +507,9 @@ TEST_F(GameFile, AFailedSaveSaysSoAndLeavesTheOldFileAndNoTemporaryFile) {
     struct Case {
         const char* directory;
         const char* name;
-        std::vector<KeyCode> keys;
     };
-    for (const Case& c :
-         {Case{"NOHAY/", "PARTIDA", {}}, Case{"PLANO/", "PARTIDA", {}}, Case{"", "CARPETA", {'s'}}}) {
+    for (const Case& c : {Case{"NOHAY/", "PARTIDA"}, Case{"PLANO/", "PARTIDA"}, Case{"", "CARPETA"}}) {
         SCOPED_TRACE(std::string(c.directory) + c.name);
-        for (KeyCode key : c.keys) scripted::key(key);
         game_directory = c.directory;
         run_until_waiting([&] { save(c.name); });
         EXPECT_EQ(hint_line(0),
@@ -333,7 +518,8 @@ TEST_F(GameFile, AFailedSaveSaysSoAndLeavesTheOldFileAndNoTemporaryFile) {
         EXPECT_TRUE(std::filesystem::is_empty("CARPETA.brk"));
     }
 
-    // A write that stops short, as on a full disk.
+    // A write that stops short, as on a full disk. The program ignores the
+    // signal of a file grown too large from its start, and so does this test.
     game_directory = "";
     rlimit limit{};
     getrlimit(RLIMIT_FSIZE, &limit);
@@ -350,12 +536,12 @@ TEST_F(GameFile, AFailedSaveSaysSoAndLeavesTheOldFileAndNoTemporaryFile) {
     EXPECT_EQ(folder_entries(folder), (std::vector<std::string>{"CARPETA.brk", "PARTIDA.brk", "PLANO"}));
 }
 
+// Run by root too, as an unprivileged user (tests/unprivileged.sh).
 TEST_F(GameFile, AWriteProtectedFileIsNotReplaced) {
     if (geteuid() == 0) GTEST_SKIP() << "write protection does not hold for root";
     write_bytes("PARTIDA.brk", old_content);
     std::filesystem::permissions("PARTIDA.brk", std::filesystem::perms(0444));
     record_moves({{3, 3, 0, 0}}, 0);
-    scripted::key('s');
     run_until_waiting([] { save("PARTIDA"); });
     EXPECT_EQ(hint_line(0), "En el fichero \"PARTIDA.brk\" no se puede grabar");
     EXPECT_EQ(read_bytes("PARTIDA.brk"), old_content);

@@ -1,6 +1,7 @@
 #include "tests/support/fixture.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 
@@ -27,12 +28,24 @@ void expect_status_lines_blank() {
     }
 }
 
+namespace {
+
+// The build's own, unless the environment names another (a run under another
+// user, or beside the usual one).
+std::filesystem::path test_tmp_root() {
+    const char* root = std::getenv("BRINCALDO_TEST_TMP_ROOT");
+    return root != nullptr && *root != '\0' ? std::filesystem::path(root)
+                                            : std::filesystem::path(TEST_TMP_ROOT);
+}
+
+}  // namespace
+
 void FolderTest::SetUp() {
     ScreenTest::SetUp();
     const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
     std::string name = std::string(test->test_suite_name()) + "." + test->name();
     std::replace(name.begin(), name.end(), '/', '_');
-    folder = std::filesystem::path(TEST_TMP_ROOT) / name;
+    folder = test_tmp_root() / name;
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
     previous_folder = std::filesystem::current_path();

@@ -43,8 +43,8 @@ std::string blanks(int count);
 std::string repeated(std::string_view piece, int times);
 
 // A ScreenTest run in a fresh folder of its own under the build's temporary
-// root: game files are real files, and short relative names keep the
-// messages that quote them within one status line.
+// root (or BRINCALDO_TEST_TMP_ROOT when set): game files are real files, and
+// short relative names keep the messages that quote them within one status line.
 class FolderTest : public ScreenTest {
 protected:
     void SetUp() override;
