@@ -104,7 +104,7 @@ Glyph glyph_for(uint8_t code) {
     glyph.bytes = static_cast<char>(piece & A_CHARTEXT);
     // A line set the terminal names but cannot switch to.
     if (in_line_set && !glyph.line_set)
-        glyph.bytes = fallback.ch == 'q' ? "-" : fallback.ch == 'x' ? "|" : "+";
+        glyph.bytes = fallback.ch == 'q' ? '-' : fallback.ch == 'x' ? '|' : '+';
     return glyph;
 }
 

@@ -26,7 +26,10 @@ int main() {
     for (int count = 1;; ++count) {
         uint8_t first = key_read_byte();
         std::string bytes = std::to_string(first);
-        if (first == 0) bytes += " " + std::to_string(key_read_byte());
+        if (first == 0) {
+            bytes += ' ';
+            bytes += std::to_string(key_read_byte());
+        }
         write_row(first_key_row + (count - 1) % key_rows, std::to_string(count) + ": " + bytes);
         write_row(0, "keys " + std::to_string(count));
     }
