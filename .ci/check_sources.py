@@ -34,8 +34,8 @@ def program_sources():
         for path in sorted((ROOT / folder).glob("*")):
             if path.suffix in (".h", ".cpp") and path.is_file():
                 yield path
-    for sub in ("platform/terminal", "platform/scripted"):
-        for path in sorted((ROOT / sub).glob("*")):
+    for sub in sorted(path for path in (ROOT / "platform").iterdir() if path.is_dir()):  # each realisation
+        for path in sorted(sub.glob("*")):
             if path.suffix in (".h", ".cpp"):
                 yield path
 

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "platform/bios_ticks.h"
+
 constexpr int screen_rows = 25;
 constexpr int screen_cols = 80;
 
@@ -80,11 +82,10 @@ uint8_t shift_flags();
 void tone_start(uint16_t hz);
 void tone_stop();
 
-// Timer: a pause, and the BIOS tick count since midnight (18.2 per second),
-// which comes back to 0 after the day's last tick, ticks_per_day - 1.
+// Timer: a pause, and the BIOS tick count since midnight, 18.2 a second, from
+// 0 to ticks_per_day - 1 (platform/bios_ticks.h).
 void delay_ms(uint32_t ms);
 // The same pause, ended early by a key, which is left to be read: the
 // milliseconds that were still to wait, 0 when the whole pause passed.
 uint32_t delay_ms_until_key(uint32_t ms);
 int32_t ticks_since_midnight();
-constexpr int32_t ticks_per_day = 1'572'480;

@@ -13,6 +13,7 @@
 #include "platform/cp437.h"
 #include "platform/platform.h"
 #include "platform/scripted/scripted.h"
+#include "platform/vga_palette.h"
 #include "shell/program.h"
 #include "shell/program_state.h"
 #include "tools/picture_game.h"
@@ -25,10 +26,13 @@ constexpr int cell_width = 9;  // the VGA text font's cell
 constexpr int cell_height = 16;
 constexpr int text_baseline = 12;
 
-constexpr const char* vga_palette[16] = {
-    "#000000", "#0000aa", "#00aa00", "#00aaaa", "#aa0000", "#aa00aa", "#aa5500", "#aaaaaa",
-    "#555555", "#5555ff", "#55ff55", "#55ffff", "#ff5555", "#ff55ff", "#ffff55", "#ffffff",
-};
+// A PC colour 0-15 as SVG writes it: #rrggbb.
+std::string svg_colour(int pc_colour) {
+    const Rgb& rgb = vga_palette[pc_colour];
+    char text[8];
+    std::snprintf(text, sizeof text, "#%02x%02x%02x", rgb.red, rgb.green, rgb.blue);
+    return text;
+}
 
 // The box-drawing codes 179 to 218 by their arms up, down, left and right:
 // 0 none, 1 a single line, 2 a double one. Drawn as lines, they meet whatever
@@ -100,7 +104,7 @@ void draw_backgrounds(std::ostringstream& svg, int row) {
         if (background(row, col) == 0) continue;
         svg << "<rect x=\"" << col * cell_width << "\" y=\"" << row * cell_height << "\" width=\""
             << (end - col) * cell_width << "\" height=\"" << cell_height << "\" fill=\""
-            << vga_palette[background(row, col)] << "\"/>\n";
+            << svg_colour(background(row, col)) << "\"/>\n";
     }
 }
 
@@ -120,7 +124,7 @@ void draw_texts(std::ostringstream& svg, int row) {
         text.erase(text.find_last_not_of(' ') + 1);
         svg << "<text x=\"" << col * cell_width << "\" y=\"" << row * cell_height + text_baseline
             << "\" textLength=\"" << (last - col + 1) * cell_width
-            << "\" lengthAdjust=\"spacingAndGlyphs\" fill=\"" << vga_palette[foreground(row, col)] << "\">"
+            << "\" lengthAdjust=\"spacingAndGlyphs\" fill=\"" << svg_colour(foreground(row, col)) << "\">"
             << xml_escaped(text) << "</text>\n";
     }
 }
@@ -145,7 +149,7 @@ void draw_box_arms(std::ostringstream& svg, int row, int col) {
             double x2 = vertical ? x1 : edges[arm];
             double y2 = vertical ? edges[arm] : y1;
             svg << "<line x1=\"" << x1 << "\" y1=\"" << y1 << "\" x2=\"" << x2 << "\" y2=\"" << y2
-                << "\" stroke=\"" << vga_palette[foreground(row, col)] << "\"/>\n";
+                << "\" stroke=\"" << svg_colour(foreground(row, col)) << "\"/>\n";
         }
     }
 }
@@ -156,7 +160,7 @@ std::string screen_svg() {
     int height = picture_rows * cell_height;
     svg << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << width << "\" height=\"" << height
         << "\" viewBox=\"0 0 " << width << " " << height << "\">\n"
-        << "<rect width=\"100%\" height=\"100%\" fill=\"" << vga_palette[0] << "\"/>\n"
+        << "<rect width=\"100%\" height=\"100%\" fill=\"" << svg_colour(0) << "\"/>\n"
         << "<g font-family=\"DejaVu Sans Mono, Consolas, monospace\" font-size=\"14\" "
            "xml:space=\"preserve\" shape-rendering=\"crispEdges\">\n";
     for (int row = 0; row < picture_rows; ++row) draw_backgrounds(svg, row);

@@ -5,6 +5,7 @@
 #include <deque>
 #include <stdexcept>
 
+#include "platform/bios_ticks.h"
 #include "platform/cp437.h"
 #include "platform/platform.h"
 
@@ -146,10 +147,9 @@ uint32_t delay_ms_until_key(uint32_t ms) {
     return 0;
 }
 
-int32_t ticks_since_midnight() {
-    double seconds = std::fmod(machine.clock_ms / 1000.0, 86400.0);
-    return static_cast<int32_t>(seconds * 18.2);
-}
+// The virtual clock counts milliseconds in a double; to the nearest
+// nanosecond, a time a test sets is the time it names.
+int32_t ticks_since_midnight() { return tick_of_time_of_day(std::llround(machine.clock_ms * 1'000'000)); }
 
 // The controls, as a test sees them.
 

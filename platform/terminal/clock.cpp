@@ -3,8 +3,8 @@
 
 #include <cstdint>
 
+#include "platform/bios_ticks.h"
 #include "platform/platform.h"
-#include "platform/terminal/bios_clock.h"
 #include "platform/terminal/terminal_session.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/terminal/pc_scan_codes.h"
+#include "platform/pc_scan_codes.h"
 
 namespace {
 
@@ -40,36 +40,10 @@ PcKey modified(const ModifiedCodes& codes, int modifier) {
     return extended_key(codes.alone);
 }
 
-// Alt and a key of the main block: the PC gives the key's scan code, that is
-// its place on the keyboard, here named by the US layout.
-struct LetterRow {
-    std::string_view letters;
-    uint8_t first_scan_code;
-};
-constexpr LetterRow letter_rows[] = {{"qwertyuiop", 16}, {"asdfghjkl", 30}, {"zxcvbnm", 44}};
-constexpr uint8_t alt_digit_one = 120;  // Alt+1 to Alt+9, then Alt+0
-constexpr uint8_t alt_digit_zero = 129;
-
-struct AltCode {
-    uint8_t byte;
-    uint8_t scan_code;
-};
-constexpr AltCode alt_codes[] = {{'-', 130}, {'=', 131}, {'[', 26},  {']', 27}, {';', 39},
-                                 {'\'', 40}, {'`', 41},  {'\\', 43}, {',', 51}, {'.', 52},
-                                 {'/', 53},  {8, 14},    {13, 28},   {9, 165}};
-
 PcKey alt_of_plain(uint8_t byte) {
     if (byte == ' ') return plain_key(' ');  // Alt+Space gives a space on the PC
-    uint8_t lower = byte >= 'A' && byte <= 'Z' ? static_cast<uint8_t>(byte - 'A' + 'a') : byte;
-    for (const LetterRow& row : letter_rows) {
-        size_t at = row.letters.find(static_cast<char>(lower));
-        if (at != std::string_view::npos) return extended_key(static_cast<uint8_t>(row.first_scan_code + at));
-    }
-    if (byte >= '1' && byte <= '9') return extended_key(static_cast<uint8_t>(alt_digit_one + byte - '1'));
-    if (byte == '0') return extended_key(alt_digit_zero);
-    for (const AltCode& code : alt_codes)
-        if (code.byte == byte) return extended_key(code.scan_code);
-    return unknown_key;
+    uint8_t scan_code = alt_scan_code(byte);
+    return scan_code != 0 ? extended_key(scan_code) : unknown_key;
 }
 
 PcKey alt_of(PcKey key) {

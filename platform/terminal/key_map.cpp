@@ -5,7 +5,7 @@
 #include <curses.h>
 
 #include "platform/cp437.h"
-#include "platform/terminal/pc_scan_codes.h"
+#include "platform/pc_scan_codes.h"
 
 namespace {
 

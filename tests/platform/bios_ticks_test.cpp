@@ -1,4 +1,4 @@
-#include "platform/terminal/bios_clock.h"
+#include "platform/bios_ticks.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@ constexpr int64_t s = 1000 * ms;
 
 }  // namespace
 
-TEST(BiosClock, TicksAreSecondsOfTheDayTimes18Point2Truncated) {
+TEST(BiosTicks, TicksAreSecondsOfTheDayTimes18Point2Truncated) {
     struct Case {
         int64_t start;
         int64_t elapsed;
@@ -28,13 +28,13 @@ TEST(BiosClock, TicksAreSecondsOfTheDayTimes18Point2Truncated) {
         EXPECT_EQ(bios_ticks(c.start, c.elapsed), c.ticks) << c.start << "+" << c.elapsed;
 }
 
-TEST(BiosClock, MidnightWrapsToZeroHoweverLongTheProgramRuns) {
+TEST(BiosTicks, MidnightWrapsToZeroHoweverLongTheProgramRuns) {
     EXPECT_EQ(bios_ticks(86399 * s, 1 * s), 0);
     EXPECT_EQ(bios_ticks(86399 * s, 2 * s), 18);
     EXPECT_EQ(bios_ticks(3600 * s, 3 * nanoseconds_per_day + 10 * s), bios_ticks(3610 * s, 0));
 }
 
-TEST(BiosClock, TheWaitForATickEndsOnItsFirstNanosecond) {
+TEST(BiosTicks, TheWaitForATickEndsOnItsFirstNanosecond) {
     const int64_t starts[] = {0, 12 * 3600 * s + 123'456'789, 86399 * s + 500 * ms};
     const int64_t elapsed[] = {0, 17 * ms, 999 * ms, 5 * s + 3, 2 * nanoseconds_per_day + 40 * ms};
     for (int64_t start : starts) {
@@ -52,7 +52,7 @@ TEST(BiosClock, TheWaitForATickEndsOnItsFirstNanosecond) {
     }
 }
 
-TEST(BiosClock, NoWaitForATickThatHasComeAndMidnightIsTheTickAfterTheLast) {
+TEST(BiosTicks, NoWaitForATickThatHasComeAndMidnightIsTheTickAfterTheLast) {
     EXPECT_EQ(ns_until_tick(18, 0, 1 * s), 0);
     EXPECT_EQ(ns_until_tick(10, 0, 1 * s), 0);
     EXPECT_EQ(ns_until_tick(ticks_per_day - 5, 0, 1 * s), 0) << "yesterday's evening is past";
