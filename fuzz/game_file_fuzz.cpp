@@ -1,40 +1,21 @@
-// Arbitrary bytes as a game file, read through the program's own loading on
-// the scripted platform. A file that loads must be a game: replaying its moves
+// Arbitrary bytes as a game file's, loaded by the program's own loading,
+// which draws nothing. A file that loads must be a game: replaying its moves
 // on the board removes exactly one peg each and never touches a cell off the
 // cross, and it is written back as the same moves. A file that is refused
 // leaves the game as it was.
-#include <unistd.h>
-
+#include <algorithm>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <string>
+#include <span>
 
-#include "console/keyboard.h"
 #include "game/board.h"
 #include "game/game.h"
 #include "game/game_file.h"
 #include "game/play.h"
-#include "platform/scripted/scripted.h"
 
 namespace {
 
 constexpr int16_t untouched_seconds = 4321;
-constexpr int pegs_on_a_full_board = 32 + 1;
-
-std::string folder;
-
-void remove_folder() { std::filesystem::remove_all(folder); }
-
-void make_folder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "brincaldo-fuzz-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) std::abort();
-    folder = pattern;
-    std::atexit(remove_folder);
-    game_directory = folder + "/";
-}
 
 void require(bool holds) {
     if (!holds) __builtin_trap();
@@ -50,10 +31,10 @@ void check_loaded_game() {
     const GameRecord& record = game.record;
     require(record.current == -1 && record.last >= 0 && record.last < record_capacity);
     require(game.elapsed_seconds >= 0 && game.pieces_removed == 0);
-    require(pegs_on_board() == pegs_on_a_full_board);
+    require(pegs_on_board() == cross_cells);
     for (int16_t i = 0; i <= record.last; ++i) {
-        move_apply(record.moves[i]);
-        require(pegs_on_board() == pegs_on_a_full_board - 1 - i);
+        move_apply(game.board, record.moves[i]);
+        require(pegs_on_board() == cross_cells - 1 - i);
     }
     for (int16_t row = 0; row < board_size; ++row)
         for (int16_t col = 0; col < board_size; ++col)
@@ -71,13 +52,6 @@ void check_loaded_game() {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    if (folder.empty()) make_folder();
-    {
-        std::ofstream file(folder + "/FUZZ.brk", std::ios::binary | std::ios::trunc);
-        file.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-    }
-    scripted::reset();
-    scripted::key(key_space);  // for "Partida leída" or the refusal alike
     // A game in play, with move zero made: a load sets current back to -1.
     game_reset();
     game.record.moves[0] = {3, 3, 0, 0};
@@ -87,9 +61,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     game.elapsed_seconds = untouched_seconds;
     const Game before = game;
 
-    load_game_file(game_directory, "FUZZ", start_game_extension);
+    // What a read of the file would give: at most a game file's bytes.
+    GameFileError error = load_game_bytes({data, std::min<size_t>(size, game_file_size)});
 
-    bool refused = game.record.current == 0;
+    bool refused = error == GameFileError::not_a_game;
+    require(refused || error == GameFileError::none);
     if (refused)
         require(std::memcmp(&game.record, &before.record, sizeof game.record) == 0 &&
                 game.board == before.board && game.elapsed_seconds == untouched_seconds &&

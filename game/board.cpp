@@ -1,38 +1,22 @@
 #include "game/board.h"
 
-#include "game/board_view.h"
 #include "game/game.h"
 
 namespace {
 
-int16_t middle(int16_t from, int16_t to) { return static_cast<int16_t>((from + to) / 2); }
-
-// A move and its undo write the same cells: the start takes `start`, the
-// destination the opposite and the middle cell the same as the start.
+// The start takes `start`, the destination the opposite and the cell jumped
+// over the same as the start.
 void place_on(Board& board, const Move& move, uint8_t start) {
     board[cell_index(move.from_row, move.from_col)] = start;
     if (move_is_removal(move)) return;
     board[cell_index(move.to_row, move.to_col)] = static_cast<uint8_t>(1 - start);
-    board[cell_index(middle(move.from_row, move.to_row), middle(move.from_col, move.to_col))] = start;
-}
-
-// On the game's board, redrawing the cells in the same order for a move and its undo.
-void place_move(const Move& move, uint8_t start) {
-    place_on(game.board, move, start);
-    cell_draw(move.from_row, move.from_col);
-    if (move_is_removal(move)) return;
-    cell_draw(move.to_row, move.to_col);
-    cell_draw(middle(move.from_row, move.to_row), middle(move.from_col, move.to_col));
+    board[cell_index(jumped_over(move.from_row, move.to_row), jumped_over(move.from_col, move.to_col))] =
+        start;
 }
 
 }  // namespace
 
 uint8_t& board_cell(int16_t row, int16_t col) { return game.board[cell_index(row, col)]; }
-
-bool cell_is_playable(int16_t row, int16_t col) {
-    if (row < 0 || row >= board_size || col < 0 || col >= board_size) return false;
-    return (row >= arm_first && row <= arm_last) || (col >= arm_first && col <= arm_last);
-}
 
 void board_reset(Board& board) {
     for (int16_t row = 0; row < board_size; ++row)
@@ -43,7 +27,7 @@ void board_reset(Board& board) {
 void board_reset() { board_reset(game.board); }
 
 bool jump_is_legal(const Board& board, int16_t from_row, int16_t from_col, int16_t to_row, int16_t to_col) {
-    int16_t mid_row = middle(from_row, to_row), mid_col = middle(from_col, to_col);
+    int16_t mid_row = jumped_over(from_row, to_row), mid_col = jumped_over(from_col, to_col);
     if (!cell_is_playable(mid_row, mid_col) || board[cell_index(mid_row, mid_col)] != 1) return false;
     return cell_is_playable(to_row, to_col) && board[cell_index(to_row, to_col)] == 0;
 }
@@ -71,6 +55,4 @@ bool any_capture_left() {
 
 void move_apply(Board& board, const Move& move) { place_on(board, move, 0); }
 
-void move_apply(const Move& move) { place_move(move, 0); }
-
-void move_undo(const Move& move) { place_move(move, 1); }
+void move_undo(Board& board, const Move& move) { place_on(board, move, 1); }

@@ -61,6 +61,13 @@ void cell_draw(int16_t row, int16_t col) {
     cell_paint(row, col, board_cell(row, col) != 0 ? colour_light_grey : colour_black);
 }
 
+void move_cells_draw(const Move& move) {
+    cell_draw(move.from_row, move.from_col);
+    if (move_is_removal(move)) return;
+    cell_draw(move.to_row, move.to_col);
+    cell_draw(jumped_over(move.from_row, move.to_row), jumped_over(move.from_col, move.to_col));
+}
+
 void cell_paint(int16_t row, int16_t col, TextColour colour) {
     int middle = board_screen_col(col);
     fill_rect(colour, {board_screen_row(row), middle - 1, board_screen_row(row), middle + 1});

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "console/console.h"
+#include "game/board.h"
 
 // Every position of the board view is counted from here (0-based screen row and column).
 constexpr int16_t board_origin_row = 5;
@@ -17,6 +18,8 @@ constexpr int board_screen_col(int16_t col) { return board_origin_col + 4 + 4 * 
 void board_view_draw();
 void cells_draw_all();
 void cell_draw(int16_t row, int16_t col);
+// The cells a move or its undo changed, drawn again as the game's board has them.
+void move_cells_draw(const Move& move);
 void cell_paint(int16_t row, int16_t col, TextColour colour);
 void cursor_draw(int16_t row, int16_t col);
 void board_scramble();

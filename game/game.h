@@ -7,15 +7,12 @@
 #include "game/board.h"
 #include "game/record.h"
 
-constexpr int game_file_size = 81;
-
 struct Game {
     Board board{};
     float clock_reference = 0;  // seconds since midnight at the last update of elapsed_seconds
     int16_t elapsed_seconds = 0;
     int16_t best_today = 0;
     int16_t pieces_removed = 0;
-    uint8_t file_buffer[game_file_size]{};
     GameRecord record{};
     int16_t cursor_row = 3;
     int16_t cursor_col = 3;

@@ -1,7 +1,6 @@
 #include "game/game_file.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 
 #include "console/cp437_text.h"
@@ -16,7 +15,6 @@ std::string game_extension{start_game_extension};
 
 namespace {
 
-// The 13 characters and their zero byte.
 constexpr char header[] = "Brincaldo 1.1";
 constexpr int header_size = sizeof header;
 constexpr int seconds_high_offset = 14;
@@ -60,6 +58,25 @@ bool moves_form_a_game(const GameRecord& record) {
 
 std::string quoted(std::string_view path) { return string_join({"\"", path, "\""}); }
 
+// Shows the error's message and gives the error back.
+GameFileError reported(GameFileError error, std::string_view path) {
+    switch (error) {
+        case GameFileError::none:
+            break;
+        case GameFileError::cannot_open:
+        case GameFileError::cannot_read:
+            show_cannot_read(path);
+            break;
+        case GameFileError::not_a_game:
+            show_error(string_join({"El fichero ", quoted(path), " no contiene una partida."}));
+            break;
+        case GameFileError::cannot_write:
+            show_cannot_write(path);
+            break;
+    }
+    return error;
+}
+
 }  // namespace
 
 uint8_t cell_code(int16_t row, int16_t col) { return static_cast<uint8_t>(row << cell_code_row_shift | col); }
@@ -99,51 +116,46 @@ bool decode_game_file(std::span<const uint8_t, game_file_size> bytes, GameRecord
     return true;
 }
 
-void write_game_record(std::string_view path, int16_t seconds) {
+GameFileError write_game_record(std::string_view path, int16_t seconds) {
     std::unique_ptr<FileToReplace> file = find_file_to_replace(path);
-    if (file == nullptr) {
-        show_cannot_write(path);
-        return;
-    }
-    if (file->exists && !ask_write_over(path)) return;
+    if (file == nullptr) return reported(GameFileError::cannot_write, path);
+    if (file->exists && !ask_write_over(path)) return GameFileError::none;
     show_wait_message(string_join({"Grabando la partida en ", quoted(path)}));
-    encode_game_file(game.file_buffer, game.record, seconds);
-    if (!replace_file(*file, game.file_buffer)) {
-        show_cannot_write(path);
-        return;
-    }
+    uint8_t bytes[game_file_size];
+    encode_game_file(bytes, game.record, seconds);
+    if (!replace_file(*file, bytes)) return reported(GameFileError::cannot_write, path);
     press_any_key("Partida grabada");
+    return GameFileError::none;
 }
 
-int16_t read_game_record(std::string_view path) {
-    std::unique_ptr<OpenFile> file = open_for_reading(path, 1);
-    if (file == nullptr) return no_game_loaded;
+GameFileError read_game_record(std::string_view path) {
+    std::unique_ptr<OpenFile> file = file_open(path, "rb");
+    if (file == nullptr) return reported(GameFileError::cannot_open, path);
     show_wait_message(string_join({"Leyendo la partida de ", quoted(path)}));
-    std::size_t count = std::fread(game.file_buffer, 1, game_file_size, file->stream);
-    bool read_failed = std::ferror(file->stream) != 0;
+    uint8_t bytes[game_file_size];
+    FileRead read = file_read(*file, bytes);
     file_close(std::move(file));
-    if (read_failed) {
-        show_cannot_read(path);
-        return no_game_loaded;
-    }
-    // A shorter file leaves the bytes it lacks zero.
-    std::fill(std::begin(game.file_buffer) + count, std::end(game.file_buffer), uint8_t{0});
-    int16_t seconds = 0;
-    if (!decode_game_file(game.file_buffer, game.record, seconds)) {
-        show_error(string_join({"El fichero ", quoted(path), " no contiene una partida."}));
-        return no_game_loaded;
-    }
+    if (read.failed) return reported(GameFileError::cannot_read, path);
+    GameFileError loaded = load_game_bytes({bytes, read.count});
+    if (loaded != GameFileError::none) return reported(loaded, path);
     press_any_key("Partida leída"_cp);
-    return seconds;
+    return GameFileError::none;
 }
 
-void load_game_file(std::string_view directory, std::string_view name, std::string_view extension) {
-    int16_t seconds = read_game_record(build_game_path(directory, name, extension));
-    if (seconds == no_game_loaded) return;
+GameFileError load_game_bytes(std::span<const uint8_t> bytes) {
+    uint8_t whole[game_file_size]{};
+    std::copy_n(bytes.begin(), std::min<std::size_t>(bytes.size(), game_file_size), whole);
+    int16_t seconds = 0;
+    if (!decode_game_file(whole, game.record, seconds)) return GameFileError::not_a_game;
     game.elapsed_seconds = seconds;
     game.record.current = -1;
     game.pieces_removed = 0;
     board_reset();
+    return GameFileError::none;
+}
+
+void load_game_file(std::string_view directory, std::string_view name, std::string_view extension) {
+    read_game_record(build_game_path(directory, name, extension));
 }
 
 void save_game_file(std::string_view directory, std::string_view name, std::string_view extension) {

@@ -1,6 +1,6 @@
 // Game files: a recorded game in 81 bytes, and the settings that make up
 // their path. Every operation here that touches a file tells the user how it
-// went in the status lines and waits for a key.
+// went in the status lines and waits for a key, and gives back what went wrong.
 #pragma once
 
 #include <cstdint>
@@ -18,10 +18,14 @@ extern std::string game_file_name;
 extern std::string game_extension;
 
 constexpr std::string_view start_game_extension = "brk";
-constexpr int16_t no_game_loaded = -1;
 constexpr int16_t longest_stored_seconds = INT16_MAX;
 
+constexpr int game_file_size = 81;
 using GameFileBytes = std::span<uint8_t, game_file_size>;
+
+// What kept a game file from being read or saved, each with its message;
+// none when nothing did, a save the user chose not to write over included.
+enum class GameFileError { none, cannot_open, cannot_read, not_a_game, cannot_write };
 
 // Row in bits 3 to 7, column in bits 0 to 2.
 uint8_t cell_code(int16_t row, int16_t col);
@@ -36,9 +40,14 @@ void save_game_file(std::string_view directory, std::string_view name, std::stri
 // Saves to a new name or over a regular file, the one an open of the path
 // reaches; asks before writing over it, and replaces it only once the new one
 // is wholly written, so a failed save leaves the old file as it was.
-void write_game_record(std::string_view path, int16_t seconds);
-// The stored seconds, or no_game_loaded.
-int16_t read_game_record(std::string_view path);
+GameFileError write_game_record(std::string_view path, int16_t seconds);
+// Loads as load_game_file does.
+GameFileError read_game_record(std::string_view path);
+
+// Loading from the bytes a game file gave, at most game_file_size (those it
+// lacks count as zero), without a word to the user: not_a_game, and the game
+// as it was, when they hold no game.
+GameFileError load_game_bytes(std::span<const uint8_t> bytes);
 
 // The 81 bytes of a game, and back. Decoding takes only a real game: every
 // move must be one the rules allow from the position the moves before it

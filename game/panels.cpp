@@ -6,12 +6,12 @@
 #include "console/cp437_text.h"
 #include "console/frames.h"
 #include "console/screen.h"
+#include "game/board.h"
 #include "game/game.h"
 #include "game/record.h"
 
 namespace {
 
-constexpr int16_t total_pegs = 33;
 // The list shows at most this many moves; older ones scroll off the top.
 constexpr int moves_list_lines = 12;
 
@@ -72,7 +72,7 @@ void show_piece_counts() {
     console_set_background(colour_black);
     console_set_foreground(colour_light_grey);
     put_count(panel.top + 3, panel.left + 15, game.pieces_removed);
-    put_count(panel.top + 5, panel.left + 15, static_cast<int16_t>(total_pegs - game.pieces_removed));
+    put_count(panel.top + 5, panel.left + 15, static_cast<int16_t>(cross_cells - game.pieces_removed));
     put_count(panel.top + 9, panel.left + 15, game.best_today);
 }
 

@@ -11,16 +11,15 @@
 #include "game/panels.h"
 #include "game/play_clock.h"
 #include "game/record.h"
+#include "game/screen_keys.h"
 #include "platform/platform.h"
 
 namespace {
 
-constexpr KeyCode play_keys[] = {key_left, key_right, key_up, key_down, key_space, key_esc, 'a',
-                                 'A',      's',       'S',    'p',      'P',       0};
-constexpr KeyCode move_zero_keys[] = {key_left, key_right, key_up, key_down, key_enter, key_esc, 0};
-constexpr KeyCode destination_keys[] = {key_space, key_enter, key_esc, 0};
+constexpr auto play_key_set = key_set_of(play_keys);
+constexpr auto move_zero_key_set = key_set_of(move_zero_keys);
+constexpr auto destination_key_set = key_set_of(destination_keys);
 
-constexpr int16_t pieces_removed_in_a_win = 32;
 constexpr int16_t longest_elapsed_seconds = INT16_MAX;
 
 double clock_now() { return seconds_of_ticks(ticks_since_midnight()); }
@@ -32,13 +31,13 @@ KeyCode poll_play_key(KeySet keys) {
 }
 
 void show_play_hints() {
-    show_hints("CURSOR: elige casilla.  ESPACIO: acepta.  P: pausa.  ESC: menú principal"_cp,
-               "A: anterior movimiento.  S: siguiente movimiento");
+    show_hint_lines(play_hints);
     set_cursor_visible(0);
 }
 
 void show_game_end() {
-    if (game.pieces_removed == pieces_removed_in_a_win)
+    bool one_peg_left = game.pieces_removed == cross_cells - 1;
+    if (one_peg_left)
         press_any_key("Enhorabuena: has terminado con éxito el brincaldo."_cp);
     else
         press_any_key("Lo siento, no te quedan movimientos. Has perdido.");
@@ -57,9 +56,12 @@ int legal_direction_from(int16_t row, int16_t col, int first) {
 
 void make_capture(int16_t to_row, int16_t to_col) {
     Move move = {game.cursor_row, game.cursor_col, to_row, to_col};
-    move_apply(move);
+    move_apply(game.board, move);
+    move_cells_draw(move);
     record_append(move);
+    show_moves_list();
     peg_removed();
+    show_piece_counts();
     game.cursor_row = to_row;
     game.cursor_col = to_col;
     cursor_draw(game.cursor_row, game.cursor_col);
@@ -69,35 +71,33 @@ enum class AfterKey { play_on, hints_again, leave };
 
 // One key of the play set, or no key (0), which lets the clock run.
 AfterKey act_on_play_key(KeyCode key) {
-    switch (key) {
-        case 0:
+    switch (action_of(play_keys, key, PlayAction::none)) {
+        case PlayAction::none:
             clock_tick();
             return AfterKey::play_on;
-        case key_esc:
+        case PlayAction::leave:
             return AfterKey::leave;
-        case key_space: {
+        case PlayAction::choose_peg: {
             int16_t to_row = 0, to_col = 0;
             if (choose_destination(game.cursor_row, game.cursor_col, to_row, to_col))
                 make_capture(to_row, to_col);
             return AfterKey::hints_again;
         }
-        case 'a':
-        case 'A':
+        case PlayAction::step_back:
             step_back_move(1);
             return AfterKey::play_on;
-        case 's':
-        case 'S':
+        case PlayAction::step_forward:
             step_forward_move();
             return AfterKey::play_on;
-        case 'p':
-        case 'P':
+        case PlayAction::pause:
             pause_game();
             cursor_draw(game.cursor_row, game.cursor_col);
             return AfterKey::hints_again;
-        default:
+        case PlayAction::move_cursor:
             cursor_move(game.cursor_row, game.cursor_col, key);
             return AfterKey::play_on;
     }
+    return AfterKey::play_on;  // every action returned above
 }
 
 }  // namespace
@@ -137,8 +137,7 @@ void play_loop() {
     game.clock_reference = static_cast<float>(clock_now());
     for (;;) {
         if (game.record.current == -1) {
-            move_zero(game.cursor_row, game.cursor_col);
-            if (last_key == key_esc) return;
+            if (!move_zero(game.cursor_row, game.cursor_col)) return;
             hints_due = true;
             continue;
         }
@@ -147,32 +146,33 @@ void play_loop() {
             return;
         }
         if (hints_due) show_play_hints();
-        AfterKey after = act_on_play_key(poll_play_key(play_keys));
+        AfterKey after = act_on_play_key(poll_play_key(play_key_set.data()));
         if (after == AfterKey::leave) return;
         hints_due = after == AfterKey::hints_again;
     }
 }
 
-void move_zero(int16_t& cursor_row, int16_t& cursor_col) {
-    show_hints("Movimiento cero: hay que retirar una pieza. ESC: anula",
-               "CURSOR: elige la pieza que vas a quitar.  ENTER: la quita.");
+bool move_zero(int16_t& cursor_row, int16_t& cursor_col) {
+    show_hint_lines(move_zero_hints);
     for (;;) {
-        KeyCode key = poll_play_key(move_zero_keys);
-        switch (key) {
-            case 0:
+        KeyCode key = poll_play_key(move_zero_key_set.data());
+        switch (action_of(move_zero_keys, key, MoveZeroAction::none)) {
+            case MoveZeroAction::none:
                 clock_tick();
                 break;
-            case key_esc:
-                return;
-            case key_enter:
+            case MoveZeroAction::leave:
+                return false;
+            case MoveZeroAction::remove_peg:
                 // Move zero only runs on the full board, so the cell holds a peg.
                 board_cell(cursor_row, cursor_col) = 0;
                 cell_draw(cursor_row, cursor_col);
                 cursor_draw(cursor_row, cursor_col);
                 record_append({cursor_row, cursor_col, 0, 0});
+                show_moves_list();
                 peg_removed();
-                return;
-            default:
+                show_piece_counts();
+                return true;
+            case MoveZeroAction::move_cursor:
                 cursor_move(cursor_row, cursor_col, key);
                 break;
         }
@@ -203,26 +203,26 @@ bool choose_destination(int16_t from_row, int16_t from_col, int16_t& to_row, int
         press_any_key("Esa pieza no puede realizar ninguna captura.");
         return false;
     }
-    show_hints("Elige el hueco donde vas a poner la pieza.  ESC: anula.",
-               "ESPACIO: va indicando todas las posibilidades.  ENTER: acepta.");
+    show_hint_lines(destination_hints);
     int direction = 0;
     for (;;) {
         direction = legal_direction_from(from_row, from_col, direction);
         auto row = static_cast<int16_t>(from_row + jump_directions[direction].row_delta);
         auto col = static_cast<int16_t>(from_col + jump_directions[direction].col_delta);
         cursor_draw(row, col);
-        switch (poll_play_key(destination_keys)) {
-            case 0:
+        switch (
+            action_of(destination_keys, poll_play_key(destination_key_set.data()), DestinationAction::none)) {
+            case DestinationAction::none:
                 clock_tick();
                 break;
-            case key_enter:
+            case DestinationAction::accept:
                 to_row = row;
                 to_col = col;
                 return true;
-            case key_esc:
+            case DestinationAction::cancel:
                 cell_draw(row, col);
                 return false;
-            case key_space:
+            case DestinationAction::next:
                 cell_draw(row, col);
                 direction = (direction + 1) % 8;
                 break;
@@ -237,12 +237,14 @@ void step_back_move(int16_t minimum_index) {
         return;
     }
     cell_draw(game.cursor_row, game.cursor_col);
-    move_undo(move);
+    move_undo(game.board, move);
+    move_cells_draw(move);
     show_moves_list();
     game.cursor_row = move.from_row;
     game.cursor_col = move.from_col;
     cursor_draw(game.cursor_row, game.cursor_col);
     peg_restored();
+    show_piece_counts();
 }
 
 void step_forward_move() {
@@ -252,12 +254,14 @@ void step_forward_move() {
         return;
     }
     cell_draw(game.cursor_row, game.cursor_col);
-    move_apply(move);
+    move_apply(game.board, move);
+    move_cells_draw(move);
     show_moves_list();
     game.cursor_row = move_is_removal(move) ? move.from_row : move.to_row;
     game.cursor_col = move_is_removal(move) ? move.from_col : move.to_col;
     cursor_draw(game.cursor_row, game.cursor_col);
     peg_removed();
+    show_piece_counts();
 }
 
 void pause_game() {

@@ -1,4 +1,6 @@
 // Playing a game: move zero, captures, steps through the record, the pause and the clock.
+// The board, the record and the counters are changed here (and in the replay
+// through the steps) and drawn again here after each change.
 #pragma once
 
 #include <cstdint>
@@ -11,7 +13,8 @@ void game_continue();
 void game_new();
 void play_loop();
 
-void move_zero(int16_t& cursor_row, int16_t& cursor_col);
+// False when left with ESC, the board as it was.
+bool move_zero(int16_t& cursor_row, int16_t& cursor_col);
 void cursor_move(int16_t& cursor_row, int16_t& cursor_col, KeyCode key);
 bool choose_destination(int16_t from_row, int16_t from_col, int16_t& to_row, int16_t& to_col);
 void step_back_move(int16_t minimum_index);

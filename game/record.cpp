@@ -1,7 +1,6 @@
 #include "game/record.h"
 
 #include "game/game.h"
-#include "game/panels.h"
 
 void record_clear() {
     game.record = GameRecord{};
@@ -15,7 +14,6 @@ void record_append(const Move& move) {
     record.current = static_cast<int16_t>(record.current + 1);
     record.moves[record.current] = move;
     record.last = record.current;
-    show_moves_list();
 }
 
 bool record_step_back(int16_t minimum_index, Move& move) {
@@ -37,10 +35,6 @@ bool record_step_forward(Move& move) {
 void peg_removed() {
     game.pieces_removed = static_cast<int16_t>(game.pieces_removed + 1);
     if (game.pieces_removed > game.best_today) game.best_today = game.pieces_removed;
-    show_piece_counts();
 }
 
-void peg_restored() {
-    game.pieces_removed = static_cast<int16_t>(game.pieces_removed - 1);
-    show_piece_counts();
-}
+void peg_restored() { game.pieces_removed = static_cast<int16_t>(game.pieces_removed - 1); }

@@ -1,73 +1,87 @@
 #include "game/replay.h"
 
-#include "console/cp437_text.h"
 #include "console/keyboard.h"
 #include "console/status.h"
 #include "game/board.h"
 #include "game/game.h"
 #include "game/play.h"
 #include "game/record.h"
+#include "game/screen_keys.h"
 #include "platform/platform.h"
 
 int16_t replay_lapse = replay_lapse_at_start;
 
 namespace {
 
-enum ReplayMode { replay_automatic = 0, replay_manual = 1 };
+enum class ReplayMode { automatic, manual };
 
-// Automatic: paused, running, final position. Manual: initial position,
-// between moves, final position.
-using ReplayState = int;
-constexpr ReplayState replay_paused = 0;
-constexpr ReplayState replay_running = 1;
-constexpr ReplayState replay_final = 2;
-constexpr ReplayState replay_initial = 0;
-constexpr ReplayState replay_between = 1;
+// What the replay shows, and so the keys it takes: its mode and position.
+enum class ReplayScreen { paused, running, automatic_final, initial, between, manual_final };
 
-// One set per mode and state, indexed by mode * 3 + state.
-constexpr KeyCode replay_keys[6][8] = {
-    {key_esc, 'm', 'M', 'p', 'P', 0},
-    {key_esc, 'm', 'M', 'p', 'P', 0},
-    {key_esc, 'm', 'M', 0},
-    {key_esc, 't', 'T', 's', 'S', 0},
-    {key_esc, 't', 'T', 'a', 'A', 's', 'S', 0},
-    {key_esc, 't', 'T', 'a', 'A', 0},
-};
-
-const char* const replay_first_lines[2] = {
-    "Repetición automática de partida.  M: paso a manual.  ESC: salir"_cp,
-    "Repetición manual de partida.  T: paso a automática.  ESC: salir"_cp,
-};
-
-const char* const replay_second_lines[6] = {
-    "Situación de pausa.  P: seguir"_cp,
-    "P: pausa en la repetición"_cp,
-    "Posición final"_cp,
-    "Posición inicial.  S: siguiente movimiento"_cp,
-    "A: anterior movimiento.  S: siguiente movimiento",
-    "Posición final.  A: anterior movimiento"_cp,
+struct Replay {
+    ReplayMode mode = ReplayMode::automatic;
+    // Only an automatic replay pauses, and a pause lasts until the user ends
+    // it, whatever the position.
+    bool paused = false;
+    uint32_t lapse_left_ms = 0;  // of a lapse a key cut short; 0 when none is under way
 };
 
 constexpr float milliseconds_per_second = 1000.0f;
 
-ReplayState state_of_position(ReplayMode mode) {
-    if (game.record.current == -1) return mode == replay_automatic ? replay_running : replay_initial;
-    if (game.record.current == game.record.last) return replay_final;
-    return replay_between;
+ReplayScreen screen_of(const Replay& replay) {
+    bool automatic = replay.mode == ReplayMode::automatic;
+    if (replay.paused) return ReplayScreen::paused;
+    if (game.record.current == -1) return automatic ? ReplayScreen::running : ReplayScreen::initial;
+    if (game.record.current == game.record.last)
+        return automatic ? ReplayScreen::automatic_final : ReplayScreen::manual_final;
+    return automatic ? ReplayScreen::running : ReplayScreen::between;
 }
 
-struct Replay {
-    ReplayMode mode = replay_automatic;
-    ReplayState state = replay_running;
-    uint32_t lapse_left_ms = 0;  // of a lapse a key cut short; 0 when none is under way
-};
+HintLines hints_of(ReplayScreen screen) {
+    switch (screen) {
+        case ReplayScreen::paused:
+            return replay_paused_hints;
+        case ReplayScreen::running:
+            return replay_running_hints;
+        case ReplayScreen::automatic_final:
+            return replay_automatic_final_hints;
+        case ReplayScreen::initial:
+            return replay_initial_hints;
+        case ReplayScreen::between:
+            return replay_between_hints;
+        case ReplayScreen::manual_final:
+            return replay_manual_final_hints;
+    }
+    return replay_running_hints;  // every screen returned above
+}
 
-bool is_paused(const Replay& replay) {
-    return replay.mode == replay_automatic && replay.state == replay_paused;
+// One poll with the screen's own keys; none when no key of them came.
+template <std::size_t N>
+ReplayAction poll_replay_action(const KeyBinding<ReplayAction> (&keys)[N]) {
+    auto key_set = key_set_of(keys);
+    return action_of(keys, poll_key_in_set(key_set.data()), ReplayAction::none);
+}
+
+ReplayAction poll_replay_action(ReplayScreen screen) {
+    switch (screen) {
+        case ReplayScreen::paused:
+            return poll_replay_action(replay_paused_keys);
+        case ReplayScreen::running:
+            return poll_replay_action(replay_running_keys);
+        case ReplayScreen::automatic_final:
+            return poll_replay_action(replay_automatic_final_keys);
+        case ReplayScreen::initial:
+            return poll_replay_action(replay_initial_keys);
+        case ReplayScreen::between:
+            return poll_replay_action(replay_between_keys);
+        case ReplayScreen::manual_final:
+            return poll_replay_action(replay_manual_final_keys);
+    }
+    return ReplayAction::none;  // every screen returned above
 }
 
 // An automatic replay that is not paused makes its moves by itself.
-bool runs_by_itself(const Replay& replay) { return replay.mode == replay_automatic && !is_paused(replay); }
+bool runs_by_itself(const Replay& replay) { return replay.mode == ReplayMode::automatic && !replay.paused; }
 
 // Waits out the lapse, or what a refused key left of it, unless a key comes
 // first, to be acted on at once. True when the lapse is over.
@@ -78,38 +92,43 @@ bool lapse_over(Replay& replay) {
     return replay.lapse_left_ms == 0;
 }
 
-// Acts on a key of the replay's set other than ESC; no key (0) lets a running
-// automatic replay make its next move once its lapse is over. True when the
-// status lines are to be written again.
-bool replay_act(Replay& replay, KeyCode key) {
-    if (key == 0) {
-        if (!runs_by_itself(replay) || !lapse_over(replay)) return false;
-        step_forward_move();
-        return true;
+// Switched to automatic at the initial position, the replay waits paused for
+// the user to start it; anywhere else it goes on from where it stands.
+void switch_mode(Replay& replay) {
+    bool to_automatic = replay.mode == ReplayMode::manual;
+    replay.mode = to_automatic ? ReplayMode::automatic : ReplayMode::manual;
+    replay.paused = to_automatic && game.record.current == -1;
+}
+
+// Acts on an action other than leaving; none lets a running automatic replay
+// make its next move once its lapse is over. True when the status lines are
+// to be written again.
+bool replay_act(Replay& replay, ReplayAction action) {
+    if (action != ReplayAction::none) {
+        // A key acted on drops the lapse it came in: the next one is whole.
+        replay.lapse_left_ms = 0;
     }
-    // A key acted on drops the lapse it came in: the next one is whole.
-    replay.lapse_left_ms = 0;
-    switch (key) {
-        case 'a':
-        case 'A':
-            step_back_move(0);
-            break;
-        case 's':
-        case 'S':
+    switch (action) {
+        case ReplayAction::none:
+            if (!runs_by_itself(replay) || !lapse_over(replay)) return false;
             step_forward_move();
-            break;
-        case 'm':
-        case 'M':
-        case 't':
-        case 'T':
-            replay.mode = replay.mode == replay_automatic ? replay_manual : replay_automatic;
-            break;
-        case 'p':
-        case 'P':
-            replay.state = is_paused(replay) ? replay_running : replay_paused;
-            break;
+            return true;
+        case ReplayAction::leave:
+            return false;
+        case ReplayAction::step_back:
+            step_back_move(0);
+            return true;
+        case ReplayAction::step_forward:
+            step_forward_move();
+            return true;
+        case ReplayAction::switch_mode:
+            switch_mode(replay);
+            return true;
+        case ReplayAction::pause:
+            replay.paused = !replay.paused;
+            return true;
     }
-    return true;
+    return false;  // every action returned above
 }
 
 }  // namespace
@@ -122,12 +141,10 @@ void replay_game() {
     Replay replay;
     bool status_due = true;
     for (;;) {
-        // A pause lasts until the user ends it, whatever the position.
-        if (!is_paused(replay)) replay.state = state_of_position(replay.mode);
-        int set = replay.mode * 3 + replay.state;
-        if (status_due) show_hints(replay_first_lines[replay.mode], replay_second_lines[set]);
-        KeyCode key = poll_key_in_set(replay_keys[set]);
-        if (key == key_esc) return;
-        status_due = replay_act(replay, key);
+        ReplayScreen screen = screen_of(replay);
+        if (status_due) show_hint_lines(hints_of(screen));
+        ReplayAction action = poll_replay_action(screen);
+        if (action == ReplayAction::leave) return;
+        status_due = replay_act(replay, action);
     }
 }

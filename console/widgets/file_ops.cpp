@@ -220,6 +220,11 @@ bool file_close(std::unique_ptr<OpenFile> file) {
     return std::fclose(stream) == 0;
 }
 
+FileRead file_read(OpenFile& file, std::span<uint8_t> bytes) {
+    std::size_t count = std::fread(bytes.data(), 1, bytes.size(), file.stream);
+    return {count, std::ferror(file.stream) != 0};
+}
+
 bool file_exists(std::string_view name) {
     std::unique_ptr<OpenFile> file = file_open(name, "r");
     if (file == nullptr) return false;

@@ -43,6 +43,13 @@ bool file_exists(std::string_view name);
 std::unique_ptr<OpenFile> open_for_reading(std::string_view name, uint8_t binary);
 std::unique_ptr<OpenFile> open_for_writing(std::string_view name, uint8_t binary);
 
+// What a read took: as many bytes as asked, or fewer at the end of the file.
+struct FileRead {
+    std::size_t count = 0;
+    bool failed = false;  // an error stopped it, after count bytes
+};
+FileRead file_read(OpenFile& file, std::span<uint8_t> bytes);
+
 // The overwrite question of open_for_writing: true when the file does not
 // exist or the user agrees to write over it.
 bool may_write_over(std::string_view name);

@@ -100,24 +100,24 @@ TEST_F(Rules, MovesChangeTheirCellsBothWays) {
     board_reset();
     Board full = game.board;
     Move removal = {3, 3, 0, 0};
-    move_apply(removal);
+    move_apply(game.board, removal);
     EXPECT_EQ(pegs_on_board(), 32);
     EXPECT_EQ(board_cell(3, 3), 0);
     EXPECT_EQ(board_cell(0, 0), 0) << "the removal's marker cell is never written";
 
     Move capture = {1, 3, 3, 3};
-    move_apply(capture);
+    move_apply(game.board, capture);
     EXPECT_EQ(pegs_on_board(), 31);
     EXPECT_EQ(board_cell(1, 3), 0);
     EXPECT_EQ(board_cell(2, 3), 0);
     EXPECT_EQ(board_cell(3, 3), 1);
 
-    move_undo(capture);
-    move_undo(removal);
+    move_undo(game.board, capture);
+    move_undo(game.board, removal);
     EXPECT_EQ(game.board, full);
 
-    move_apply(removal);
-    move_apply(capture);
+    move_apply(game.board, removal);
+    move_apply(game.board, capture);
     board_reset();
     EXPECT_EQ(game.board, full) << "a reset refills the board and leaves the corners empty";
 }

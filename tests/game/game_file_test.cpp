@@ -316,12 +316,13 @@ TEST_F(GameFile, AFileThatCannotBeReadGivesItsMessageAndLoadsNothing) {
         const char* directory;
         const char* name;
         const char* extension;
+        GameFileError error;  // the one message tells both apart only to the program
     };
     const Case cases[] = {
-        {"no such file", "", "NADA", "brk"},
-        {"a file where a folder should be", "", "PLANO/NADA", "brk"},
+        {"no such file", "", "NADA", "brk", GameFileError::cannot_open},
+        {"a file where a folder should be", "", "PLANO/NADA", "brk", GameFileError::cannot_open},
         // A regular file whose first bytes cannot be read.
-        {"a read that fails", "/proc/self/", "mem", ""},
+        {"a read that fails", "/proc/self/", "mem", "", GameFileError::cannot_read},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -332,6 +333,8 @@ TEST_F(GameFile, AFileThatCannotBeReadGivesItsMessageAndLoadsNothing) {
         run_until_waiting([&] { load(c.name); });
         EXPECT_EQ(hint_line(0), "El fichero \"" + path_of(c.name) + "\" no se puede leer");
         expect_game_as(before);
+        scripted::key(key_space);
+        EXPECT_EQ(read_game_record(path_of(c.name)), c.error);
     }
 }
 

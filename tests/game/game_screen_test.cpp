@@ -85,7 +85,7 @@ TEST_F(GameScreen, ANewGameRowByRow) {
         for (int16_t col = 0; col < 7; ++col) {
             bool playable = (row >= 2 && row <= 4) || (col >= 2 && col <= 4);
             for (int dx = -1; dx <= 1; ++dx)
-                EXPECT_EQ(background(board_screen_row(row), board_screen_col(col) + dx), playable ? 7 : 0)
+                EXPECT_EQ(background(board_mark_row(row), board_mark_col(col) + dx), playable ? 7 : 0)
                     << "cell " << cell_name(row, col);
         }
     EXPECT_FALSE(scripted::cursor_visible());

@@ -189,42 +189,43 @@ TEST_F(Play, SpaceWithoutACaptureIsRefusedWithAMessage) {
     }
 }
 
-TEST_F(Play, AWholeWinningGame) {
-    sound_on = 1;
-    PegModel model = full_model();
-    script_removal(model, 3, 3);
-    script_jumps(model, winning_jumps);
-    run_until_waiting(game_new);
-    EXPECT_EQ(hint_line(0), "Enhorabuena: has terminado con éxito el brincaldo.");
-    EXPECT_EQ(shown_removed(), 32);
-    EXPECT_EQ(shown_left(), 1);
-    EXPECT_EQ(game.record.last, 31);
-    EXPECT_EQ(game.pieces_removed, 32);
-    EXPECT_TRUE(scripted::tones().empty()) << "every key of the game was accepted";
+TEST_F(Play, AWholeGameEndsWithItsMessageAndShowsItAgainOnContinuing) {
+    struct Case {
+        const char* what;
+        const std::vector<Jump>& jumps;
+        std::string message;
+        int removed;
+        int left;
+        int16_t last;
+        KeyCode ending_key;  // any key ends the message
+    };
+    const Case cases[] = {
+        {"won", winning_jumps, "Enhorabuena: has terminado con éxito el brincaldo.", 32, 1, 31, 'x'},
+        {"lost", losing_jumps, "Lo siento, no te quedan movimientos. Has perdido.", 18, 15, 17, key_esc},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        reset_everything();
+        sound_on = 1;
+        PegModel model = full_model();
+        script_removal(model, 3, 3);
+        script_jumps(model, c.jumps);
+        run_until_waiting(game_new);
+        EXPECT_EQ(hint_line(0), c.message);
+        EXPECT_EQ(shown_removed(), c.removed);
+        EXPECT_EQ(shown_left(), c.left);
+        EXPECT_EQ(game.record.last, c.last);
+        EXPECT_EQ(game.pieces_removed, c.removed);
+        EXPECT_TRUE(scripted::tones().empty()) << "every key of the game was accepted";
 
-    run_until_waiting(game_continue);
-    EXPECT_EQ(hint_line(0), "Enhorabuena: has terminado con éxito el brincaldo.")
-        << "a finished game shows its end again at once";
+        run_until_waiting(game_continue);
+        EXPECT_EQ(hint_line(0), c.message) << "a finished game shows its end again at once";
 
-    scripted::key('x');
-    game_continue();
-    EXPECT_EQ(hint_line(0), "");
-}
-
-TEST_F(Play, AWholeLostGame) {
-    sound_on = 1;
-    PegModel model = full_model();
-    script_removal(model, 3, 3);
-    script_jumps(model, losing_jumps);
-    run_until_waiting(game_new);
-    EXPECT_EQ(hint_line(0), "Lo siento, no te quedan movimientos. Has perdido.");
-    EXPECT_EQ(shown_removed(), 18);
-    EXPECT_EQ(shown_left(), 15);
-    EXPECT_TRUE(scripted::tones().empty());
-
-    scripted::key(key_esc);
-    game_continue();
-    EXPECT_EQ(game.record.last, 17);
+        scripted::key(c.ending_key);
+        game_continue();
+        EXPECT_EQ(hint_line(0), "");
+        EXPECT_EQ(game.record.last, c.last);
+    }
 }
 
 TEST_F(Play, APauseHidesTheBoard) {

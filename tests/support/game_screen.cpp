@@ -50,19 +50,19 @@ int count_at(int row) {
 
 }  // namespace
 
-int board_screen_row(int16_t row) { return board_top_row + board_row_step * row; }
-int board_screen_col(int16_t col) { return board_left_col + board_col_step * col; }
+int board_mark_row(int16_t row) { return board_top_row + board_row_step * row; }
+int board_mark_col(int16_t col) { return board_left_col + board_col_step * col; }
 
 std::string board_mark(int16_t row, int16_t col) {
-    return scripted::text_at(board_screen_row(row), board_screen_col(col), 1);
+    return scripted::text_at(board_mark_row(row), board_mark_col(col), 1);
 }
 
 uint8_t board_mark_attr(int16_t row, int16_t col) {
-    return scripted::cell_attr(board_screen_row(row), board_screen_col(col));
+    return scripted::cell_attr(board_mark_row(row), board_mark_col(col));
 }
 
 uint8_t board_cell_colour(int16_t row, int16_t col) {
-    return scripted::cell_attr(board_screen_row(row), board_screen_col(col) - 1) >> 4;
+    return scripted::cell_attr(board_mark_row(row), board_mark_col(col) - 1) >> 4;
 }
 
 std::string shown_clock() {

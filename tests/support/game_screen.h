@@ -10,8 +10,8 @@
 #include <string>
 
 // The screen cell at the centre of a board cell, where the marks stand.
-int board_screen_row(int16_t row);
-int board_screen_col(int16_t col);
+int board_mark_row(int16_t row);
+int board_mark_col(int16_t col);
 
 // The mark at a board cell ("#" or " ") and the colours it is shown in.
 std::string board_mark(int16_t row, int16_t col);

@@ -83,3 +83,23 @@ TEST_F(FileOps, AFileThatCannotBeCreatedShowsItsMessage) {
         EXPECT_EQ(open_for_writing(name, 1), nullptr);
     }
 }
+
+TEST_F(FileOps, AReadTakesWhatTheFileHoldsAndSaysWhenItFails) {
+    write_bytes("CORTO.brk", {1, 2, 3});
+    std::unique_ptr<OpenFile> file = file_open("CORTO.brk", "rb");
+    ASSERT_NE(file, nullptr);
+    uint8_t bytes[8] = {9, 9, 9, 9, 9, 9, 9, 9};
+    FileRead read = file_read(*file, bytes);
+    EXPECT_EQ(read.count, 3u);
+    EXPECT_FALSE(read.failed);
+    EXPECT_EQ(std::vector<uint8_t>(bytes, bytes + 4), (std::vector<uint8_t>{1, 2, 3, 9}));
+    EXPECT_TRUE(file_close(std::move(file)));
+
+    // A regular file whose first bytes cannot be read.
+    file = file_open("/proc/self/mem", "rb");
+    ASSERT_NE(file, nullptr);
+    read = file_read(*file, bytes);
+    EXPECT_EQ(read.count, 0u);
+    EXPECT_TRUE(read.failed);
+    file_close(std::move(file));
+}

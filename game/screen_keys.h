@@ -1,0 +1,118 @@
+// The keys of the game's screens. Each screen has one table of {key, action},
+// from which the key set it reads with is derived, and beside it the two hint
+// lines that name those keys; the screen acts with a switch over its actions.
+// Each screen's action none is what it does when no key of its table came
+// (none was waiting, or one was refused): no key stands for it.
+#pragma once
+
+#include "console/cp437_text.h"
+#include "console/key_bindings.h"
+#include "console/status.h"
+
+// The two status lines shown while a screen reads its keys.
+struct HintLines {
+    const char* first;
+    const char* second;
+};
+
+inline void show_hint_lines(const HintLines& hints) { show_hints(hints.first, hints.second); }
+
+// Playing: the cursor, choosing a peg to jump, steps through the record, the pause.
+enum class PlayAction { none, move_cursor, choose_peg, leave, step_back, step_forward, pause };
+
+inline constexpr KeyBinding<PlayAction> play_keys[] = {
+    {key_left, PlayAction::move_cursor},
+    {key_right, PlayAction::move_cursor},
+    {key_up, PlayAction::move_cursor},
+    {key_down, PlayAction::move_cursor},
+    {key_space, PlayAction::choose_peg},
+    {key_esc, PlayAction::leave},
+    {'a', PlayAction::step_back},
+    {'A', PlayAction::step_back},
+    {'s', PlayAction::step_forward},
+    {'S', PlayAction::step_forward},
+    {'p', PlayAction::pause},
+    {'P', PlayAction::pause},
+};
+inline constexpr HintLines play_hints = {
+    "CURSOR: elige casilla.  ESPACIO: acepta.  P: pausa.  ESC: menú principal"_cp,
+    "A: anterior movimiento.  S: siguiente movimiento",
+};
+
+// Move zero: the cursor, and the peg under it taken off.
+enum class MoveZeroAction { none, move_cursor, remove_peg, leave };
+
+inline constexpr KeyBinding<MoveZeroAction> move_zero_keys[] = {
+    {key_left, MoveZeroAction::move_cursor}, {key_right, MoveZeroAction::move_cursor},
+    {key_up, MoveZeroAction::move_cursor},   {key_down, MoveZeroAction::move_cursor},
+    {key_enter, MoveZeroAction::remove_peg}, {key_esc, MoveZeroAction::leave},
+};
+inline constexpr HintLines move_zero_hints = {
+    "Movimiento cero: hay que retirar una pieza. ESC: anula",
+    "CURSOR: elige la pieza que vas a quitar.  ENTER: la quita.",
+};
+
+// The destination of the chosen peg.
+enum class DestinationAction { none, next, accept, cancel };
+
+inline constexpr KeyBinding<DestinationAction> destination_keys[] = {
+    {key_space, DestinationAction::next},
+    {key_enter, DestinationAction::accept},
+    {key_esc, DestinationAction::cancel},
+};
+inline constexpr HintLines destination_hints = {
+    "Elige el hueco donde vas a poner la pieza.  ESC: anula.",
+    "ESPACIO: va indicando todas las posibilidades.  ENTER: acepta.",
+};
+
+// The replay: a screen for each position of each mode, automatic (paused,
+// running, at the final position) and by hand (at the initial position,
+// between moves, at the final position). Each takes only the keys that can
+// act there: a step by hand never tries a move that is not there.
+enum class ReplayAction { none, leave, switch_mode, pause, step_back, step_forward };
+
+inline constexpr const char* replay_automatic_hint =
+    "Repetición automática de partida.  M: paso a manual.  ESC: salir"_cp;
+inline constexpr const char* replay_manual_hint =
+    "Repetición manual de partida.  T: paso a automática.  ESC: salir"_cp;
+
+inline constexpr KeyBinding<ReplayAction> replay_paused_keys[] = {
+    {key_esc, ReplayAction::leave}, {'m', ReplayAction::switch_mode}, {'M', ReplayAction::switch_mode},
+    {'p', ReplayAction::pause},     {'P', ReplayAction::pause},
+};
+inline constexpr HintLines replay_paused_hints = {replay_automatic_hint, "Situación de pausa.  P: seguir"_cp};
+
+inline constexpr KeyBinding<ReplayAction> replay_running_keys[] = {
+    {key_esc, ReplayAction::leave}, {'m', ReplayAction::switch_mode}, {'M', ReplayAction::switch_mode},
+    {'p', ReplayAction::pause},     {'P', ReplayAction::pause},
+};
+inline constexpr HintLines replay_running_hints = {replay_automatic_hint, "P: pausa en la repetición"_cp};
+
+inline constexpr KeyBinding<ReplayAction> replay_automatic_final_keys[] = {
+    {key_esc, ReplayAction::leave},
+    {'m', ReplayAction::switch_mode},
+    {'M', ReplayAction::switch_mode},
+};
+inline constexpr HintLines replay_automatic_final_hints = {replay_automatic_hint, "Posición final"_cp};
+
+inline constexpr KeyBinding<ReplayAction> replay_initial_keys[] = {
+    {key_esc, ReplayAction::leave},    {'t', ReplayAction::switch_mode},  {'T', ReplayAction::switch_mode},
+    {'s', ReplayAction::step_forward}, {'S', ReplayAction::step_forward},
+};
+inline constexpr HintLines replay_initial_hints = {replay_manual_hint,
+                                                   "Posición inicial.  S: siguiente movimiento"_cp};
+
+inline constexpr KeyBinding<ReplayAction> replay_between_keys[] = {
+    {key_esc, ReplayAction::leave},    {'t', ReplayAction::switch_mode}, {'T', ReplayAction::switch_mode},
+    {'a', ReplayAction::step_back},    {'A', ReplayAction::step_back},   {'s', ReplayAction::step_forward},
+    {'S', ReplayAction::step_forward},
+};
+inline constexpr HintLines replay_between_hints = {replay_manual_hint,
+                                                   "A: anterior movimiento.  S: siguiente movimiento"};
+
+inline constexpr KeyBinding<ReplayAction> replay_manual_final_keys[] = {
+    {key_esc, ReplayAction::leave}, {'t', ReplayAction::switch_mode}, {'T', ReplayAction::switch_mode},
+    {'a', ReplayAction::step_back}, {'A', ReplayAction::step_back},
+};
+inline constexpr HintLines replay_manual_final_hints = {replay_manual_hint,
+                                                        "Posición final.  A: anterior movimiento"_cp};
