@@ -22,9 +22,17 @@ constexpr bool rect_is_empty(Rect rect) { return rect.bottom < rect.top || rect.
 // The part of the rectangle that lies on the screen; empty when none does.
 Rect rect_on_screen(Rect rect);
 
+// The screen from top to bottom: the title line, the main menu bar in its
+// frame, the work area, the two status lines, and a last row never written.
 constexpr int title_row = 0;
-// Where submenus, dialogs and the game screen are drawn, between the menu bar and the status lines.
-constexpr Rect work_area = {.top = 4, .left = 0, .bottom = 21, .right = screen_cols - 1};
+// The menu bar's frame, the bar on its middle row.
+constexpr Rect menu_bar_area = {
+    .top = title_row + 1, .left = 0, .bottom = title_row + 3, .right = screen_cols - 1};
+constexpr int status_row_first = screen_rows - 3;
+constexpr int status_row_second = status_row_first + 1;
+// Where submenus, dialogs and the game screen are drawn.
+constexpr Rect work_area = {
+    .top = menu_bar_area.bottom + 1, .left = 0, .bottom = status_row_first - 1, .right = screen_cols - 1};
 
 // The video mode found at start, given back at the end.
 extern uint16_t saved_video_mode;

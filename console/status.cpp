@@ -10,8 +10,8 @@
 
 namespace {
 
-constexpr KeyCode yes_no_keys[] = {'s', 'S', key_enter, 'n', 'N', key_esc, 0};
-constexpr KeyCode space_key[] = {key_space, 0};
+constexpr auto yes_no_keys = key_set_of(yes_no_bindings);
+constexpr auto error_keys = key_set_of(error_bindings);
 constexpr int message_width = screen_cols;
 
 void write_message(std::string_view message) {
@@ -42,13 +42,12 @@ bool ask_yes_no(std::string_view question) {
     clear_status_lines(colour_black);
     console_set_background(colour_black);
     console_set_foreground(colour_green);
-    put_text_at(status_row_second, 0, "ENTER, s: Sí.  ESC, n: No"_cp);
+    put_text_at(status_row_second, 0, yes_no_hint);
     console_set_foreground(colour_light_grey);
     write_message(question);
     console_goto(static_cast<int>(question.size()) + 2, status_row_first + 1);
     set_cursor_visible(1);
-    KeyCode key = wait_key_in_set(yes_no_keys);
-    bool yes = key == key_enter || key == 's' || key == 'S';
+    bool yes = action_of(yes_no_bindings, wait_key_in_set(yes_no_keys.data()), Answer::no) == Answer::yes;
     clear_status_lines(colour_black);
     return yes;
 }
@@ -70,10 +69,10 @@ void show_error(std::string_view message) {
     clear_status_lines(colour_red);
     console_set_foreground(colour_light_grey);
     write_message(message);
-    put_text_at(status_row_second, 0, "Pulsa ESPACIO para continuar: "_cp);
+    put_text_at(status_row_second, 0, error_hint);
     set_cursor_visible(1);
     beep(100, 1.0);
-    wait_key_in_set(space_key);
+    wait_key_in_set(error_keys.data());
     clear_status_lines(colour_black);
 }
 

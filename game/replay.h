@@ -3,7 +3,9 @@
 
 #include <cstdint>
 
-// Seconds between two moves of the automatic replay, 1 to 10.
+// Seconds between two moves of the automatic replay.
+constexpr int16_t replay_lapse_lowest = 1;
+constexpr int16_t replay_lapse_highest = 10;
 constexpr int16_t replay_lapse_at_start = 2;
 extern int16_t replay_lapse;
 

@@ -1,9 +1,9 @@
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "console/cp437_text.h"
 #include "console/frames.h"
-#include "console/keyboard.h"
 #include "console/screen.h"
 #include "console/status.h"
 #include "console/widgets/field_editors.h"
@@ -18,7 +18,7 @@ enum FileItem { item_read = 1, item_save, item_directory, item_extension };
 
 const char* const file_menu_items[] = {">Leer", ">Grabar", ">Directorio", ">Extensión"_cp, nullptr};
 
-constexpr Frame file_menu_frame = {.cell_height = 4, .cell_width = 39, .top = 4, .left = 20};
+constexpr Frame file_menu_frame = {.cell_height = 4, .cell_width = 39, .top = work_area.top, .left = 20};
 // The items take the left of the box; the directory and the extension are
 // shown beside their items, the last two, in the rest of it.
 constexpr int settings_column = 35;
@@ -39,12 +39,16 @@ constexpr Rect dialog_area = {.top = frame_area(file_menu_frame).bottom + 1,
                               .bottom = work_area.bottom,
                               .right = screen_cols - 1};
 
-constexpr Frame file_dialog_frame = {.cell_height = 5, .cell_width = 35, .top = 11, .left = 22};
-constexpr int dialog_prompt_row = 13;
-constexpr int dialog_field_row = 15;
-constexpr int dialog_field_column = 28;
-constexpr int dialog_prompt_column = 28;
-constexpr int name_prompt_column = 26;
+// A blank row under the menu's box. Inside it, the prompt on the second row
+// and the field two rows below, from the same column; the file name's longer
+// prompt starts two columns further left.
+constexpr Frame file_dialog_frame = {
+    .cell_height = 5, .cell_width = 35, .top = dialog_area.top + 1, .left = 22};
+constexpr int dialog_prompt_row = frame_inside(file_dialog_frame).top + 1;
+constexpr int dialog_field_row = dialog_prompt_row + 2;
+constexpr int dialog_prompt_column = frame_inside(file_dialog_frame).left + 5;
+constexpr int dialog_field_column = dialog_prompt_column;
+constexpr int name_prompt_column = dialog_prompt_column - 2;
 
 constexpr int longest_directory = 24;
 constexpr int longest_extension = 3;
@@ -58,8 +62,8 @@ void show_file_settings() {
     put_text_at(extension_row, settings_area.left, game_extension);
 }
 
-// The dialog of the three questions; ESC, read from last_key, gives back the current text.
-std::string ask_in_dialog(std::string_view prompt, int prompt_column, std::string_view current, int longest) {
+// The dialog of the three questions, opening on the current text.
+EditedText ask_in_dialog(std::string_view prompt, int prompt_column, std::string_view current, int longest) {
     draw_frame(file_dialog_frame);
     console_set_background(colour_black);
     console_set_foreground(colour_green);
@@ -67,24 +71,23 @@ std::string ask_in_dialog(std::string_view prompt, int prompt_column, std::strin
     return edit_text(current, {.row = dialog_field_row, .column = dialog_field_column, .width = longest});
 }
 
-std::string ask_directory(std::string_view current) {
+EditedText ask_directory(std::string_view current) {
     return ask_in_dialog("Escribe el directorio:", dialog_prompt_column, current, longest_directory);
 }
 
-std::string ask_extension(std::string_view current) {
+EditedText ask_extension(std::string_view current) {
     return ask_in_dialog("Escribe la extensión:"_cp, dialog_prompt_column, current, longest_extension);
 }
 
-std::string ask_file_name(std::string_view current) {
+EditedText ask_file_name(std::string_view current) {
     return ask_in_dialog("Escribe el nombre del fichero:", name_prompt_column, current, longest_file_name);
 }
 
 // Asks with the setting's text; true when the user accepted, and the setting then holds the answer.
-bool accepted_into(std::string& setting, std::string (*ask)(std::string_view)) {
-    std::string text = ask(setting);
-    if (last_key == key_esc) return false;
-    setting = text;
-    return true;
+bool accepted_into(std::string& setting, EditedText (*ask)(std::string_view)) {
+    EditedText answer = ask(setting);
+    if (answer.accepted) setting = std::move(answer.text);
+    return answer.accepted;
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "console/cp437_text.h"
 #include "console/frames.h"
+#include "console/screen.h"
 #include "console/status.h"
 #include "console/widgets/vertical_menu.h"
 #include "game/game.h"
@@ -15,7 +16,7 @@ enum GameItem { item_continue = 1, item_new, item_replay, item_clear_best };
 const char* const game_menu_items[] = {">Seguir"_cp, ">Empezar"_cp, ">Repetir"_cp, ">Borrar mejor"_cp,
                                        nullptr};
 
-constexpr Frame game_menu_frame = {.cell_height = 4, .cell_width = 14, .top = 4, .left = 34};
+constexpr Frame game_menu_frame = {.cell_height = 4, .cell_width = 14, .top = work_area.top, .left = 34};
 
 void clear_best_today() {
     if (!ask_yes_no("¿Quieres poner a cero el contador de la mejor puntuación de hoy?"_cp)) return;

@@ -1,5 +1,7 @@
 #include "shell/help_menu.h"
 
+#include <algorithm>
+
 #include "console/screen.h"
 #include "console/status.h"
 #include "console/widgets/vertical_menu.h"
@@ -12,8 +14,17 @@ const char* const help_items[help_item_count + 1] = {">Objetivo del programa", "
                                                      ">Contactar con el autor", ">Teclas PC y teclas QL",
                                                      nullptr};
 
-// No box around it: the introduction above says what it is.
-constexpr Rect help_items_window = {11, 29, 14, 52};
+constexpr int help_items_column = 29;
+
+// No box around it: the introduction above says what it is. Two blank rows
+// under the introduction, a row per topic, as wide as the widest label.
+Rect help_items_window() {
+    int top = help_introduction.first_row + count_items(help_introduction.lines) + 2;
+    int width = 0;
+    for (int i = 0; i < help_item_count; ++i)
+        width = std::max(width, static_cast<int>(make_item_label(help_items[i]).size()));
+    return {top, help_items_column, top + help_item_count - 1, help_items_column + width - 1};
+}
 
 void show_page(const HelpPage& page) { show_help_page(page.lines, page.first_row, page.column); }
 
@@ -30,7 +41,7 @@ void help_menu() {
     for (;;) {
         fill_rect(colour_black, work_area);
         show_page(help_introduction);
-        int32_t chosen = vertical_menu(help_items_window, help_items, highlighted);
+        int32_t chosen = vertical_menu(help_items_window(), help_items, highlighted);
         fill_rect(colour_black, work_area);
         if (chosen == 0) return;
         show_page(help_pages[chosen - 1]);

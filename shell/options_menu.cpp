@@ -1,5 +1,8 @@
 #include "shell/options_menu.h"
 
+#include <iterator>
+#include <string_view>
+
 #include "console/cp437_text.h"
 #include "console/frames.h"
 #include "console/keyboard.h"
@@ -16,13 +19,20 @@ enum OptionsItem { item_sound = 1, item_lapse };
 
 const char* const options_items[] = {">Sonido", ">Lapso", nullptr};
 
-constexpr Frame options_frame = {.cell_height = 2, .cell_width = 8, .top = 4, .left = 66};
+constexpr Frame options_frame = {.cell_height = 2, .cell_width = 8, .top = work_area.top, .left = 66};
 constexpr Frame lapse_frame = {.cell_height = 6, .cell_width = 30, .top = 10, .left = 25};
 
-constexpr int lapse_text_column = 27;
-constexpr Field lapse_field = {.row = 15, .column = 39, .width = 2};
-constexpr int16_t lapse_lowest = 1;
-constexpr int16_t lapse_highest = 10;
+// The prompt from the top of the box's inside, a blank column in; the field a
+// blank row below it, a blank column past the end of its last line.
+constexpr std::string_view lapse_prompt[] = {"Fija el lapso entre dos", "movimientos en la repetición"_cp,
+                                             "automática:"_cp};
+constexpr int lapse_prompt_row = frame_inside(lapse_frame).top;
+constexpr int lapse_prompt_column = frame_inside(lapse_frame).left + 1;
+constexpr int lapse_prompt_rows = static_cast<int>(std::size(lapse_prompt));
+constexpr int lapse_prompt_last_width = static_cast<int>(lapse_prompt[lapse_prompt_rows - 1].size());
+constexpr Field lapse_field = {.row = lapse_prompt_row + lapse_prompt_rows + 1,
+                               .column = lapse_prompt_column + lapse_prompt_last_width + 1,
+                               .width = 2};
 
 void ask_sound() { sound_on = ask_yes_no("¿Quieres tener sonido en el programa?"_cp) ? 1 : 0; }
 
@@ -50,9 +60,8 @@ void ask_replay_lapse() {
     draw_frame(lapse_frame);
     console_set_background(colour_black);
     console_set_foreground(colour_green);
-    put_text_at(11, lapse_text_column, "Fija el lapso entre dos");
-    put_text_at(12, lapse_text_column, "movimientos en la repetición"_cp);
-    put_text_at(13, lapse_text_column, "automática:"_cp);
-    replay_lapse = edit_number(replay_lapse, lapse_lowest, lapse_highest, lapse_field);
+    for (int i = 0; i < lapse_prompt_rows; ++i)
+        put_text_at(lapse_prompt_row + i, lapse_prompt_column, lapse_prompt[i]);
+    replay_lapse = edit_number(replay_lapse, replay_lapse_lowest, replay_lapse_highest, lapse_field);
     fill_rect(colour_black, frame_area(lapse_frame));
 }

@@ -18,8 +18,11 @@ enum MainItem { item_quit = 1, item_help, item_game, item_file, item_options };
 const char* const main_menu_items[] = {">Salida"_cp,  ">Explica"_cp,  ">Juego"_cp,
                                        ">Fichero"_cp, ">Opciones"_cp, nullptr};
 
-// Under the title line, across the whole screen.
-constexpr Frame menu_bar_frame = {.cell_width = screen_cols - 2, .top = 1, .left = 0};
+// It fills the bar's area: one row inside, the width of the screen.
+constexpr Frame menu_bar_frame = {.cell_height = rect_height(menu_bar_area) - 2,
+                                  .cell_width = rect_width(menu_bar_area) - 2,
+                                  .top = menu_bar_area.top,
+                                  .left = menu_bar_area.left};
 
 void draw_fixed_elements() {
     show_title_line("Brincaldo", program_version, "Equipo Brincaldo", "Marzo 1998");

@@ -13,28 +13,39 @@
 
 namespace {
 
-constexpr int indicator_column = 71;
-constexpr Rect indicator_separator = {status_row_first, 70, status_row_second, 70};
+// The indicators end the status lines, all as wide, with a line before them.
+constexpr std::string_view insert_on_text = "Insertar ";
+constexpr std::string_view insert_off_text = "Sustituir";
+constexpr std::string_view caps_on_text = "MAYUSCULA";
+constexpr std::string_view caps_off_text = "minúscula"_cp;
+constexpr int indicator_width = static_cast<int>(insert_off_text.size());
+static_assert(insert_on_text.size() == insert_off_text.size() &&
+              caps_on_text.size() == insert_off_text.size() &&
+              caps_off_text.size() == insert_off_text.size());
+constexpr int indicator_column = screen_cols - indicator_width;
+constexpr Rect indicator_separator = {status_row_first, indicator_column - 1, status_row_second,
+                                      indicator_column - 1};
 
-constexpr KeyCode first_typed_char = 32;
-constexpr KeyCode last_typed_char = 254;  // 255 is refused, as on the PC
+constexpr bool no_binding_types_itself = [] {
+    for (const KeyBinding<TextAction>& binding : text_editor_bindings)
+        if (types_itself(binding.key)) return false;
+    return true;
+}();
+static_assert(no_binding_types_itself, "a key of the text editor's table would also type itself");
 
-constexpr KeyCode text_editing_keys[] = {key_enter, key_esc,       key_left, key_right, key_home, key_end,
-                                         key_ins,   key_backspace, key_del,  key_f4,    key_f5};
 constexpr std::size_t text_key_count =
-    std::size(text_editing_keys) + (last_typed_char - first_typed_char + 1) + 1;
+    std::size(text_editor_bindings) + (last_typed_char - first_typed_char + 1) + 1;
 
 constexpr std::array<KeyCode, text_key_count> text_keys = [] {
     std::array<KeyCode, text_key_count> set{};
     std::size_t i = 0;
-    for (KeyCode key : text_editing_keys) set[i++] = key;
+    for (const KeyBinding<TextAction>& binding : text_editor_bindings) set[i++] = binding.key;
     for (KeyCode c = first_typed_char; c <= last_typed_char; ++c) set[i++] = c;
     set[i] = 0;
     return set;
 }();
 
-constexpr KeyCode number_keys[] = {key_enter, key_esc,  key_left, key_right, key_up,
-                                   key_down,  key_home, key_end,  key_f4,    0};
+constexpr auto number_keys = key_set_of(number_editor_bindings);
 
 // The text being edited and the cursor in it, 0-based.
 struct WorkingText {
@@ -59,45 +70,46 @@ void type_char(WorkingText& work, char c, int max_length) {
 }
 
 // Acts on one key of the set; true when the key ends the editor.
-bool apply_text_key(WorkingText& work, KeyCode key, std::string_view initial, int max_length) {
-    switch (key) {
-        case key_enter:
+bool apply_text_action(WorkingText& work, TextAction action, KeyCode key, std::string_view initial,
+                       int max_length) {
+    switch (action) {
+        case TextAction::accept:
             return true;
-        case key_esc:
+        case TextAction::cancel:
             work.text = initial;
             return true;
-        case key_f4:
+        case TextAction::original:
             work.text = initial;
             work.p = 0;
             break;
-        case key_f5:
+        case TextAction::clear:
             work.text.clear();
             work.p = 0;
             break;
-        case key_home:
+        case TextAction::cursor_home:
             work.p = 0;
             break;
-        case key_end:
+        case TextAction::cursor_end:
             work.p = std::min(text_length(work), max_length - 1);
             break;
-        case key_left:
+        case TextAction::cursor_left:
             if (work.p > 0) --work.p;
             break;
-        case key_right:
+        case TextAction::cursor_right:
             if (char_under_cursor(work) && work.p + 1 < max_length) ++work.p;
             break;
-        case key_ins:
+        case TextAction::switch_insert:
             work.insert = !work.insert;
             show_insert_state(work.insert);
             break;
-        case key_backspace:
+        case TextAction::delete_before:
             if (work.p > 0) --work.p;
             string_delete_at(work.text, static_cast<std::size_t>(work.p));
             break;
-        case key_del:
+        case TextAction::delete_under:
             string_delete_at(work.text, static_cast<std::size_t>(work.p));
             break;
-        default:
+        case TextAction::type:
             type_char(work, static_cast<char>(key), max_length);
             break;
     }
@@ -112,26 +124,27 @@ void draw_text_field(const std::string& text, const Field& field) {
 }
 
 // Arithmetic in 32 bits, so that a step of 10 past the 16-bit range is clamped rather than wrapped.
-int32_t apply_number_key(int32_t n, KeyCode key, int16_t value, int16_t lower, int16_t upper) {
-    switch (key) {
-        case key_esc:
-        case key_f4:
-            return value;
-        case key_home:
-            return lower;
-        case key_end:
-            return upper;
-        case key_up:
-            return n + 1;
-        case key_down:
-            return n - 1;
-        case key_right:
-            return n + 10;
-        case key_left:
-            return n - 10;
-        default:
+int32_t number_after(NumberAction action, int32_t n, int16_t value, int16_t lower, int16_t upper) {
+    switch (action) {
+        case NumberAction::accept:
             return n;
+        case NumberAction::cancel:
+        case NumberAction::original:
+            return value;
+        case NumberAction::lowest:
+            return lower;
+        case NumberAction::highest:
+            return upper;
+        case NumberAction::plus_one:
+            return n + 1;
+        case NumberAction::minus_one:
+            return n - 1;
+        case NumberAction::plus_ten:
+            return n + 10;
+        case NumberAction::minus_ten:
+            return n - 10;
     }
+    return n;  // not reached: the switch names every action
 }
 
 // The upper bound first, so that reversed bounds give the lower one.
@@ -146,22 +159,21 @@ int32_t clamp_number(int32_t n, int16_t lower, int16_t upper) {
 bool show_insert_state(int insert) {
     console_set_background(colour_green);
     console_set_foreground(colour_black);
-    put_text_at(status_row_first, indicator_column, insert ? "Insertar " : "Sustituir");
+    put_text_at(status_row_first, indicator_column, insert ? insert_on_text : insert_off_text);
     return true;
 }
 
 bool show_caps_state(int on) {
     console_set_background(on ? colour_red : colour_green);
     console_set_foreground(colour_black);
-    put_text_at(status_row_second, indicator_column, on ? "MAYUSCULA" : "minúscula"_cp);
+    put_text_at(status_row_second, indicator_column, on ? caps_on_text : caps_off_text);
     return true;
 }
 
-std::string edit_text(std::string_view initial, const Field& field) {
+EditedText edit_text(std::string_view initial, const Field& field) {
     const int max_length = field.width;
     initial = initial.substr(0, static_cast<std::size_t>(max_length));
-    show_hints("Escribe y edita el texto. Puedes usar CURSOR, RETROCESO, SUPRIMIR",
-               "ENTER: acepta. ESC: anula. F4: original. F5: borra");
+    show_hints(text_editor_hints[0], text_editor_hints[1]);
     draw_separator(line_single, indicator_separator, colour_green, colour_black);
     WorkingText work{std::string(initial)};
     show_insert_state(work.insert);
@@ -181,17 +193,18 @@ std::string edit_text(std::string_view initial, const Field& field) {
             }
             continue;
         }
-        bool ended = apply_text_key(work, key, initial, max_length);
+        TextAction action = action_of(text_editor_bindings, key, TextAction::type);
+        bool ended = apply_text_action(work, action, key, initial, max_length);
         draw_text_field(work.text, field);
-        if (ended) break;
+        if (ended) {
+            clear_status_lines(colour_black);
+            return {std::move(work.text), action == TextAction::accept};
+        }
     }
-    clear_status_lines(colour_black);
-    return work.text;
 }
 
 int16_t edit_number(int16_t value, int16_t lower, int16_t upper, const Field& field) {
-    show_hints("ARRIBA: +1. ABAJO: -1. DERECHA: +10. IZQUIERDA: -10. F4: original",
-               "ENTER: acepta. ESC: anula. INICIO: menor. FIN: mayor");
+    show_hints(number_editor_hints[0], number_editor_hints[1]);
     console_set_background(field.background);
     console_set_foreground(field.foreground);
     int32_t n = value;
@@ -202,9 +215,10 @@ int16_t edit_number(int16_t value, int16_t lower, int16_t upper, const Field& fi
             put_unsigned(static_cast<uint32_t>(n), field.width);
         else
             put_signed(n, field.width);
-        KeyCode key = wait_key_in_set(number_keys);
-        n = clamp_number(apply_number_key(n, key, value, lower, upper), lower, upper);
-        if (key == key_enter || key == key_esc) break;
+        NumberAction action =
+            action_of(number_editor_bindings, wait_key_in_set(number_keys.data()), NumberAction::accept);
+        n = clamp_number(number_after(action, n, value, lower, upper), lower, upper);
+        if (action == NumberAction::accept || action == NumberAction::cancel) break;
     }
     clear_status_lines(colour_black);
     return static_cast<int16_t>(n);

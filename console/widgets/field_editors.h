@@ -1,7 +1,7 @@
 // The field editors: a text field for names and a number field for a small
 // bounded integer, edited in place in a dialog that the caller has drawn.
 // Both take the status lines for their hints while they run and leave them
-// blank on black; after they return, last_key tells ENTER (13) from ESC (27).
+// blank on black.
 #pragma once
 
 #include <cstdint>
@@ -9,9 +9,8 @@
 #include <string_view>
 
 #include "console/console.h"
+#include "console/key_bindings.h"
 
-// Draw the indicators at the right end of the status lines: "Insertar " or
-// "Sustituir" on row 22, "MAYUSCULA" on red or "minúscula" on row 23.
 bool show_insert_state(int insert);
 bool show_caps_state(int on);
 
@@ -24,11 +23,77 @@ struct Field {
     TextColour foreground = colour_light_grey;
 };
 
+// The text editor's keys, and beside them its hints.
+enum class TextAction {
+    accept,
+    cancel,
+    cursor_left,
+    cursor_right,
+    cursor_home,
+    cursor_end,
+    switch_insert,
+    delete_before,
+    delete_under,
+    original,
+    clear,
+    type,  // the key's own character, for every key that types itself
+};
+
+inline constexpr KeyBinding<TextAction> text_editor_bindings[] = {
+    {key_enter, TextAction::accept},      {key_esc, TextAction::cancel},
+    {key_left, TextAction::cursor_left},  {key_right, TextAction::cursor_right},
+    {key_home, TextAction::cursor_home},  {key_end, TextAction::cursor_end},
+    {key_ins, TextAction::switch_insert}, {key_backspace, TextAction::delete_before},
+    {key_del, TextAction::delete_under},  {key_f4, TextAction::original},
+    {key_f5, TextAction::clear},
+};
+
+// Besides the table, every character from the blank to 254 types itself (255
+// is refused, as on the PC); no key of the table is one of them.
+constexpr KeyCode first_typed_char = 32;
+constexpr KeyCode last_typed_char = 254;
+constexpr bool types_itself(KeyCode key) { return key >= first_typed_char && key <= last_typed_char; }
+
+inline constexpr const char* text_editor_hints[] = {
+    "Escribe y edita el texto. Puedes usar CURSOR, RETROCESO, SUPRIMIR",
+    "ENTER: acepta. ESC: anula. F4: original. F5: borra",
+};
+
+struct EditedText {
+    std::string text;
+    bool accepted = false;  // ENTER; after ESC the text is the initial one
+};
+
 // Edits a text of at most field.width characters (at least 1) in the field,
-// and draws it there after every key. The result is the accepted text, or the
-// initial one after ESC; an initial text longer than the field is cut to its
-// width. The cursor stays visible.
-std::string edit_text(std::string_view initial, const Field& field);
+// and draws it there after every key. An initial text longer than the field
+// is cut to its width. The cursor stays visible.
+EditedText edit_text(std::string_view initial, const Field& field);
+
+// The number editor's keys, and beside them its hints.
+enum class NumberAction {
+    accept,
+    cancel,
+    minus_ten,
+    plus_ten,
+    plus_one,
+    minus_one,
+    lowest,
+    highest,
+    original
+};
+
+inline constexpr KeyBinding<NumberAction> number_editor_bindings[] = {
+    {key_enter, NumberAction::accept},   {key_esc, NumberAction::cancel},
+    {key_left, NumberAction::minus_ten}, {key_right, NumberAction::plus_ten},
+    {key_up, NumberAction::plus_one},    {key_down, NumberAction::minus_one},
+    {key_home, NumberAction::lowest},    {key_end, NumberAction::highest},
+    {key_f4, NumberAction::original},
+};
+
+inline constexpr const char* number_editor_hints[] = {
+    "ARRIBA: +1. ABAJO: -1. DERECHA: +10. IZQUIERDA: -10. F4: original",
+    "ENTER: acepta. ESC: anula. INICIO: menor. FIN: mayor",
+};
 
 // Edits a number right-aligned in the field; every key brings the value back
 // between lower and upper, so the result lies there whatever the initial

@@ -153,14 +153,15 @@ std::vector<KeyCode> menu_key_set(const Menu& menu, KeySet base) {
     return keys;
 }
 
-int menu_read_key(const Menu& menu, KeySet set) {
+MenuKeyRead menu_read_key(const Menu& menu, KeySet set) {
     for (;;) {
         KeyCode key = read_key();
-        if (key == key_enter || (menu.accept_keys != nullptr && key_in_set(key, menu.accept_keys)))
-            return menu_key_accept;
-        if (key == key_esc || (menu.cancel_keys != nullptr && key_in_set(key, menu.cancel_keys)))
-            return menu_key_cancel;
-        if (set != nullptr && key_in_set(key, set)) return menu_key_of_set;
+        int ending = action_of(menu_ending_bindings, key, menu_key_of_set);
+        if (ending == menu_key_accept || (menu.accept_keys != nullptr && key_in_set(key, menu.accept_keys)))
+            return {menu_key_accept, key};
+        if (ending == menu_key_cancel || (menu.cancel_keys != nullptr && key_in_set(key, menu.cancel_keys)))
+            return {menu_key_cancel, key};
+        if (set != nullptr && key_in_set(key, set)) return {menu_key_of_set, key};
         refusal_beep();
     }
 }

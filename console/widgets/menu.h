@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "console/console.h"
+#include "console/key_bindings.h"
 #include "console/keyboard.h"
 #include "console/screen.h"
 
@@ -27,7 +28,6 @@ struct MenuNode {
     const MenuNode* next = nullptr;
 };
 
-// Writes the text of an item (from 1) as at most 81 characters and a zero.
 using MenuItemCallback = void (*)(int32_t item, char (&buffer)[menu_text_size]);
 
 // What menu_create is given; only the member of the menu's source is read.
@@ -86,6 +86,16 @@ constexpr int menu_key_cancel = 0;
 constexpr int menu_key_accept = 1;
 constexpr int menu_key_of_set = 2;
 
+// The keys that end every menu, before its own keys are looked at; each
+// menu's table and hint are beside it (menu_bar.h, vertical_menu.h).
+inline constexpr KeyBinding<int> menu_ending_bindings[] = {{key_enter, menu_key_accept},
+                                                           {key_esc, menu_key_cancel}};
+
+struct MenuKeyRead {
+    int result = menu_key_cancel;
+    KeyCode key = 0;
+};
+
 int32_t count_items(const char* const* texts);
 
 Menu menu_new();
@@ -118,7 +128,7 @@ std::vector<KeyCode> menu_key_set(const Menu& menu, KeySet base);
 
 // Waits for ENTER or an accept key, ESC or a cancel key, or a key of the set
 // (which may be null); every other key is refused with a beep.
-int menu_read_key(const Menu& menu, KeySet set);
+MenuKeyRead menu_read_key(const Menu& menu, KeySet set);
 
 // The first item whose hotkey letter is the key in either case, or 0.
 int32_t menu_find_hotkey(const Menu& menu, KeyCode key);
@@ -132,11 +142,11 @@ bool menu_item_choosable(const Menu& menu, int32_t item);
 template <typename OnKey>
 int32_t menu_key_loop(const Menu& menu, KeySet keys, int32_t selected, OnKey on_key) {
     for (;;) {
-        int result = menu_read_key(menu, keys);
-        if (result == menu_key_cancel) return 0;
-        if (result == menu_key_accept) {
+        MenuKeyRead read = menu_read_key(menu, keys);
+        if (read.result == menu_key_cancel) return 0;
+        if (read.result == menu_key_accept) {
             if (menu_item_choosable(menu, selected)) return selected;
-        } else if (on_key(selected, last_key)) {
+        } else if (on_key(selected, read.key)) {
             return selected;
         }
     }

@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr KeyCode bar_keys[] = {key_left, key_right, 0};
+constexpr auto bar_keys = key_set_of(menu_bar_bindings);
 
 void draw_bar_item(const Menu& menu, int32_t item, bool selected) {
     const std::string& label = menu.labels[item - 1];
@@ -32,21 +32,27 @@ void menu_bar_draw(const Menu& menu, int32_t selected, bool highlight) {
 
 int32_t menu_bar_run(const Menu& menu, int32_t initial, std::string_view hint) {
     if (menu.item_count < 1) return 0;
-    std::vector<KeyCode> keys = menu_key_set(menu, bar_keys);
-    show_hints(hint, "ENTER: acepta. ESC: anula. IZQUIERDA, DERECHA: mueve"_cp);
+    std::vector<KeyCode> keys = menu_key_set(menu, bar_keys.data());
+    show_hints(hint, menu_bar_hint);
     int32_t selected = menu_initial_item(menu, initial);
     menu_bar_draw(menu, selected, true);
     set_cursor_visible(0);
     selected = menu_key_loop(menu, keys.data(), selected, [&](int32_t& item, KeyCode key) {
         bool chosen = false;
         draw_bar_item(menu, item, false);
-        if (key == key_left) {
-            item = item == 1 ? menu.item_count : item - 1;
-        } else if (key == key_right) {
-            item = item == menu.item_count ? 1 : item + 1;
-        } else if (int32_t found = menu_find_hotkey(menu, key); found != 0) {
-            item = found;
-            chosen = menu_item_choosable(menu, item);
+        switch (action_of(menu_bar_bindings, key, BarAction::hotkey)) {
+            case BarAction::previous:
+                item = item == 1 ? menu.item_count : item - 1;
+                break;
+            case BarAction::next:
+                item = item == menu.item_count ? 1 : item + 1;
+                break;
+            case BarAction::hotkey:
+                if (int32_t found = menu_find_hotkey(menu, key); found != 0) {
+                    item = found;
+                    chosen = menu_item_choosable(menu, item);
+                }
+                break;
         }
         draw_bar_item(menu, item, true);
         return chosen;

@@ -5,7 +5,19 @@
 #include <cstdint>
 #include <string_view>
 
+#include "console/cp437_text.h"
+#include "console/key_bindings.h"
 #include "console/widgets/menu.h"
+
+// The bar's own keys, and beside them the hint line that names them with the
+// keys of every menu (menu_ending_bindings); a key of the bar's set that the
+// table lacks is a hotkey letter.
+enum class BarAction { previous, next, hotkey };
+
+inline constexpr KeyBinding<BarAction> menu_bar_bindings[] = {{key_left, BarAction::previous},
+                                                              {key_right, BarAction::next}};
+
+inline constexpr const char* menu_bar_hint = "ENTER: acepta. ESC: anula. IZQUIERDA, DERECHA: mueve"_cp;
 
 // The chosen item from 1, or 0 after ESC.
 // The bar is one row of the screen.

@@ -9,8 +9,8 @@
 
 namespace {
 
-constexpr KeyCode column_keys[] = {key_up, key_down, 0};
-constexpr KeyCode list_keys[] = {key_up, key_down, key_page_up, key_page_down, 0};
+constexpr auto column_keys = key_set_of(menu_column_bindings);
+constexpr auto list_keys = key_set_of(menu_list_bindings);
 
 int bottom_row(const Menu& menu) { return menu_window(menu).bottom; }
 
@@ -62,6 +62,13 @@ void scroll_forward(const Menu& menu, MenuListWindow& window) {
     }
 }
 
+// A list does not wrap: a step or a page past either end is refused.
+bool goes_past_an_end(const Menu& menu, ListAction action, int32_t selected) {
+    bool back = action == ListAction::previous || action == ListAction::page_back;
+    bool forward = action == ListAction::next || action == ListAction::page_forward;
+    return (back && selected == 1) || (forward && selected == menu.item_count);
+}
+
 // Moves the selection of a scrolling list by the key; true when a hotkey chose
 // an item that can be chosen.
 bool list_move(const Menu& menu, KeyCode key, int32_t& selected, MenuListWindow& window) {
@@ -74,33 +81,41 @@ bool list_move(const Menu& menu, KeyCode key, int32_t& selected, MenuListWindow&
         window = menu_list_window(menu, selected);
         menu_list_draw(menu, selected, true);
     };
-    bool at_first = selected == 1;
-    bool at_last = selected == menu.item_count;
-    if ((at_first && (key == key_up || key == key_page_up)) ||
-        (at_last && (key == key_down || key == key_page_down))) {
+    ListAction action = action_of(menu_list_bindings, key, ListAction::hotkey);
+    if (goes_past_an_end(menu, action, selected)) {
         refusal_beep();
-    } else if (key == key_up) {
-        --selected;
-        if (!scrolls)
+        return false;
+    }
+    switch (action) {
+        case ListAction::previous:
+            --selected;
+            if (!scrolls)
+                redraw();
+            else if (window.first > 1 && window.last - selected > h / 2)
+                scroll_back(menu, window);
+            break;
+        case ListAction::next:
+            ++selected;
+            if (!scrolls)
+                redraw();
+            else if (window.last < menu.item_count && selected - window.first > h / 2)
+                scroll_forward(menu, window);
+            break;
+        case ListAction::page_back:
+            selected = std::max(selected - page, 1);
             redraw();
-        else if (window.first > 1 && window.last - selected > h / 2)
-            scroll_back(menu, window);
-    } else if (key == key_down) {
-        ++selected;
-        if (!scrolls)
+            break;
+        case ListAction::page_forward:
+            selected = std::min(selected + page, menu.item_count);
             redraw();
-        else if (window.last < menu.item_count && selected - window.first > h / 2)
-            scroll_forward(menu, window);
-    } else if (key == key_page_up) {
-        selected = std::max(selected - page, 1);
-        redraw();
-    } else if (key == key_page_down) {
-        selected = std::min(selected + page, menu.item_count);
-        redraw();
-    } else if (int32_t found = menu_find_hotkey(menu, key); found != 0) {
-        selected = found;
-        redraw();
-        return menu_item_choosable(menu, selected);
+            break;
+        case ListAction::hotkey:
+            if (int32_t found = menu_find_hotkey(menu, key); found != 0) {
+                selected = found;
+                redraw();
+                return menu_item_choosable(menu, selected);
+            }
+            break;
     }
     return false;
 }
@@ -122,8 +137,8 @@ void menu_column_draw(const Menu& menu, int32_t selected, bool highlight) {
 
 int32_t menu_column_run(const Menu& menu, int32_t initial, std::string_view hint) {
     if (menu.item_count < 1) return 0;
-    std::vector<KeyCode> keys = menu_key_set(menu, column_keys);
-    show_hints(hint, "ENTER: acepta. ESC: anula. ARRIBA, ABAJO: mueve"_cp);
+    std::vector<KeyCode> keys = menu_key_set(menu, column_keys.data());
+    show_hints(hint, menu_column_hint);
     int32_t selected = menu_initial_item(menu, initial);
     menu_column_draw(menu, selected, true);
     set_cursor_visible(0);
@@ -132,13 +147,19 @@ int32_t menu_column_run(const Menu& menu, int32_t initial, std::string_view hint
     selected = menu_key_loop(menu, keys.data(), selected, [&](int32_t& item, KeyCode key) {
         bool chosen = false;
         menu_draw_item(menu, item, menu.top + item - 1, menu.left, text);
-        if (key == key_up) {
-            item = item == 1 ? menu.item_count : item - 1;
-        } else if (key == key_down) {
-            item = item == menu.item_count ? 1 : item + 1;
-        } else if (int32_t found = menu_find_hotkey(menu, key); found != 0) {
-            item = found;
-            chosen = menu_item_choosable(menu, item);
+        switch (action_of(menu_column_bindings, key, ColumnAction::hotkey)) {
+            case ColumnAction::previous:
+                item = item == 1 ? menu.item_count : item - 1;
+                break;
+            case ColumnAction::next:
+                item = item == menu.item_count ? 1 : item + 1;
+                break;
+            case ColumnAction::hotkey:
+                if (int32_t found = menu_find_hotkey(menu, key); found != 0) {
+                    item = found;
+                    chosen = menu_item_choosable(menu, item);
+                }
+                break;
         }
         menu_item_text(menu, item, text);
         menu_draw_item_selected(menu, item, menu.top + item - 1, menu.left, text);
@@ -186,8 +207,8 @@ void menu_draw_marks(const Menu& menu, int row, char mark) {
 
 int32_t menu_list_run(const Menu& menu, int32_t initial, std::string_view hint) {
     if (menu.item_count < 1) return 0;
-    std::vector<KeyCode> keys = menu_key_set(menu, list_keys);
-    show_hints(hint, "ENTER: acepta. ESC: anula. ARRIBA, ABAJO, REPAG, AVPAG: mueve"_cp);
+    std::vector<KeyCode> keys = menu_key_set(menu, list_keys.data());
+    show_hints(hint, menu_list_hint);
     int32_t selected = menu_initial_item(menu, initial);
     MenuListWindow window = menu_list_window(menu, selected);
     menu_list_draw(menu, selected, true);

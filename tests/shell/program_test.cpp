@@ -117,41 +117,47 @@ TEST_F(Program, AfterTheReplayErrorTheGameMenuStaysOnRepetir) {
     EXPECT_EQ(hint_line(0), "Elige una de las opciones");
 }
 
-TEST_F(Program, ClearingTheBestOfTheDayIsAsked) {
-    scripted::keys(ask_to_clear_the_best);
-    run_until_waiting(program_main);
-    EXPECT_EQ(hint_line(0), "¿Quieres poner a cero el contador de la mejor puntuación de hoy?");
-}
-
-TEST_F(Program, ClearingTheBestOfTheDayAnsweredYesIsConfirmed) {
-    scripted::keys(ask_to_clear_the_best);
-    scripted::key('s');
-    run_until_waiting(program_main);
-    EXPECT_EQ(hint_line(0), "Mejor de hoy puesto a cero.");
-    EXPECT_EQ(hint_line(1), "Pulsa una tecla para continuar:");
-    EXPECT_EQ(game.best_today, 0);
-}
-
-TEST_F(Program, AfterClearingTheBestTheMenuStaysOnTheItem) {
-    scripted::keys(ask_to_clear_the_best);
-    scripted::keys({'s', key_enter});
-    run_until_waiting(program_main);
-    EXPECT_TRUE(highlighted(8, 35)) << ">Borrar mejor";
-}
-
-TEST_F(Program, AGameContinuedAfterClearingTheBestShowsItCleared) {
-    scripted::keys(ask_to_clear_the_best);
-    scripted::keys({'s', key_enter, key_esc, 'j', 's'});
-    run_until_waiting(program_main);
-    EXPECT_EQ(shown_removed(), 1);
-    EXPECT_EQ(shown_best(), 0);
-}
-
-TEST_F(Program, ClearingTheBestAnsweredNoChangesNothingAndStaysOnTheItem) {
-    scripted::keys({'j', 'e', key_enter, key_esc, 'j', 'b', 'n'});
-    run_until_waiting(program_main);
-    EXPECT_EQ(game.best_today, 1);
-    EXPECT_TRUE(highlighted(8, 35)) << ">Borrar mejor";
+TEST_F(Program, TheBestOfTheDayIsAskedAndClearedOnlyOnYes) {
+    struct Case {
+        const char* what;
+        std::vector<KeyCode> after_the_question;
+        void (*expect)();
+    };
+    const Case cases[] = {
+        {"asked",
+         {},
+         [] { EXPECT_EQ(hint_line(0), "¿Quieres poner a cero el contador de la mejor puntuación de hoy?"); }},
+        {"yes is confirmed",
+         {'s'},
+         [] {
+             EXPECT_EQ(hint_line(0), "Mejor de hoy puesto a cero.");
+             EXPECT_EQ(hint_line(1), "Pulsa una tecla para continuar:");
+             EXPECT_EQ(game.best_today, 0);
+         }},
+        {"after yes the menu stays on the item",
+         {'s', key_enter},
+         [] { EXPECT_TRUE(highlighted(8, 35)) << ">Borrar mejor"; }},
+        {"a game continued after yes shows it cleared",
+         {'s', key_enter, key_esc, 'j', 's'},
+         [] {
+             EXPECT_EQ(shown_removed(), 1);
+             EXPECT_EQ(shown_best(), 0);
+         }},
+        {"no changes nothing and stays on the item",
+         {'n'},
+         [] {
+             EXPECT_EQ(game.best_today, 1);
+             EXPECT_TRUE(highlighted(8, 35)) << ">Borrar mejor";
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        reset_everything();
+        scripted::keys(ask_to_clear_the_best);
+        for (KeyCode key : c.after_the_question) scripted::key(key);
+        run_until_waiting(program_main);
+        c.expect();
+    }
 }
 
 namespace {

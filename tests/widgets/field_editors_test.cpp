@@ -24,9 +24,11 @@ void mark_field_row() {
     put_text_at(field_row, 0, std::string(80, 'x'));
 }
 
-std::string edit(std::string_view initial, int max_length) {
+EditedText edit_field(std::string_view initial, int max_length) {
     return edit_text(initial, {.row = field_row, .column = field_col, .width = max_length});
 }
+
+std::string edit(std::string_view initial, int max_length) { return edit_field(initial, max_length).text; }
 
 int cursor_offset() { return scripted::cursor_col() - field_col; }
 
@@ -167,7 +169,9 @@ TEST_F(TextEditor, EnterAcceptsAndEscGivesBackTheInitialText) {
         reset_everything();
         mark_field_row();
         for (KeyCode key : c.keys) scripted::key(key);
-        EXPECT_EQ(edit("ABC", 8), c.result);
+        EditedText edited = edit_field("ABC", 8);
+        EXPECT_EQ(edited.text, c.result);
+        EXPECT_EQ(edited.accepted, c.last == key_enter);
         EXPECT_EQ(last_key, c.last);
         EXPECT_EQ(row_from(field_row, field_col - 1, 10),
                   std::string("x") + c.result + std::string(8 - std::string(c.result).size(), ' ') + "x");

@@ -137,7 +137,9 @@ TEST_F(MenuObject, ReadKeySortsKeysAndRefusesTheRestWithABeep) {
           Case{key_f5, menu_key_cancel}, Case{key_up, menu_key_cancel}, Case{'u', menu_key_of_set}}) {
         scripted::clear_tones();
         scripted::keys({'x', key_down, c.key});
-        EXPECT_EQ(menu_read_key(menu, set), c.result) << c.key;
+        MenuKeyRead read = menu_read_key(menu, set);
+        EXPECT_EQ(read.result, c.result) << c.key;
+        EXPECT_EQ(read.key, c.key);
         EXPECT_EQ(last_key, c.key);
         EXPECT_EQ(scripted::tones(), refusals(2)) << c.key;
     }
@@ -145,7 +147,7 @@ TEST_F(MenuObject, ReadKeySortsKeysAndRefusesTheRestWithABeep) {
     // Without a set only ENTER, ESC and the menu's own keys count.
     scripted::clear_tones();
     scripted::keys({'u', key_f4});
-    EXPECT_EQ(menu_read_key(menu, nullptr), menu_key_accept);
+    EXPECT_EQ(menu_read_key(menu, nullptr).result, menu_key_accept);
     EXPECT_EQ(scripted::tones().size(), 1u);
 }
 
