@@ -15,7 +15,7 @@ constexpr uint16_t lowest_sounding_hz = 19;
 
 KeyCode read_key() {
     uint8_t byte = console_read_key_byte();
-    KeyCode key = byte != 0 ? byte : static_cast<KeyCode>(256 + console_read_key_byte());
+    KeyCode key = byte != 0 ? byte : extended_key_code(console_read_key_byte());
     last_key = key;
     return key;
 }

@@ -13,6 +13,14 @@
 bool clear_status_lines(TextColour background);
 bool show_hints(std::string_view first, std::string_view second);
 
+// The two status lines shown while a screen reads its keys.
+struct HintLines {
+    const char* first;
+    const char* second;
+};
+
+inline void show_hint_lines(const HintLines& hints) { show_hints(hints.first, hints.second); }
+
 // The question's keys, and beside them the line that names them.
 enum class Answer { yes, no };
 

@@ -8,7 +8,7 @@
 
 #include "platform/platform.h"
 
-constexpr double ticks_per_second = 18.2;
+constexpr double ticks_per_second = ticks_per_ten_seconds / 10.0;
 constexpr int32_t seconds_per_day = 86400;
 
 inline double seconds_of_ticks(int32_t ticks) { return ticks / ticks_per_second; }

@@ -9,14 +9,6 @@
 #include "console/key_bindings.h"
 #include "console/status.h"
 
-// The two status lines shown while a screen reads its keys.
-struct HintLines {
-    const char* first;
-    const char* second;
-};
-
-inline void show_hint_lines(const HintLines& hints) { show_hints(hints.first, hints.second); }
-
 // Playing: the cursor, choosing a peg to jump, steps through the record, the pause.
 enum class PlayAction { none, move_cursor, choose_peg, leave, step_back, step_forward, pause };
 
