@@ -198,3 +198,7 @@ uint8_t key_read_byte() {
     --pending_count;
     return byte;
 }
+
+bool mouse_enable() { return false; }
+
+MouseEvent mouse_read() { return {}; }
