@@ -34,11 +34,12 @@ std::array<MouseEvent, 4> mouse_events{};
 int mouse_head = 0;
 int mouse_count = 0;
 
-// A mouse key with its event, or nothing when it lies off the screen (the
-// margins of a larger window) or there is no room for it.
+// A mouse key with its event, or nothing when the program did not ask for the
+// mouse, when it lies off the screen (the margins of a larger window) or when
+// there is no room for it.
 void push_mouse(const MouseEvent& at_window) {
     MouseEvent event = at_window;
-    if (!terminal::screen_cell_at(at_window.row, at_window.col, event.row, event.col)) return;
+    if (!terminal::mouse_asked() || !terminal::screen_cell_at(at_window.row, at_window.col, event.row, event.col)) return;
     if (mouse_count == static_cast<int>(mouse_events.size()) ||
         pending_count + mouse_key.length > static_cast<int>(pending.size()))
         return;

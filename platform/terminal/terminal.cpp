@@ -398,6 +398,8 @@ void leave() {
     }
 }
 
+bool mouse_asked() { return mouse_reporting; }
+
 bool mouse_on() {
     if (!is_active) return false;
     const char* type = std::getenv("TERM");

@@ -66,6 +66,7 @@ bool screen_cell_at(int y, int x, int& row, int& col);
 // Asks the terminal to report the mouse, where it can, until leave(); it is
 // switched off on every way out and on again after a stop.
 bool mouse_on();
+bool mouse_asked();
 
 // The speaker of a Linux virtual console, if the terminal is one that lets
 // the program sound it; else the terminal's bell. tone_off() is safe in a signal handler.
