@@ -262,6 +262,16 @@ def changed_cells(before, after):
     return count
 
 
+def mouse_report(row, column, button=0, final="M"):
+    """xterm's SGR report for a 0-based cell, as send-keys -H arguments."""
+    return [f"{ord(c):02x}" for c in f"\x1b[<{button};{column + 1};{row + 1}{final}"]
+
+
+WHEEL_DOWN = 65
+WHEEL_EVENTS = 1000
+WHEEL_BATCH = 50
+
+
 # ---------------------------------------------------------------- the figures
 
 class Bench:
@@ -316,13 +326,13 @@ class Bench:
         wait_for(f"{command} to end", lambda: child_running(shell, path) is None)
         return (t1 - t0) / 1e9
 
-    def latency(self, session, pid, key):
+    def latency(self, session, pid, *keys):
         before = bytes_written(pid)
         t0 = time.perf_counter()
-        sender = subprocess.Popen(self.tmux.keys_command(session, key), env=self.tmux.env)
+        sender = subprocess.Popen(self.tmux.keys_command(session, *keys), env=self.tmux.env)
         while bytes_written(pid) == before:
             if time.perf_counter() - t0 > 2:
-                raise Failure(f"no answer to {key}")
+                raise Failure(f"no answer to {keys}")
         t1 = time.perf_counter()
         sender.wait()
         return t1 - t0
@@ -447,9 +457,16 @@ def run(args):
         wait_for("the title", lambda: any(TITLE in r for r in tmux.rows("game")))
         bench.settle(pid)
 
-        # Latency on the menu bar: ESC opens the quit question (n closes it), j the Game menu (ESC closes it).
-        esc, plain, floor = [], [], []
+        # Latency on the menu bar: ESC opens the quit question (n closes it), j the Game menu (ESC closes
+        # it), and so does a click on the bar's Juego.
+        juego = next((row, line.index("Juego")) for row, line in enumerate(tmux.rows("game")) if "Juego" in line)
+        esc, plain, floor, clicks = [], [], [], []
         for _ in range(LATENCY_RUNS):
+            clicks.append(bench.latency("game", pid, "-H", *mouse_report(*juego)))
+            tmux.keys("game", "-H", *mouse_report(*juego, final="m"))
+            bench.settle(pid)
+            tmux.keys("game", "Escape")
+            bench.settle(pid, quiet=0.1)
             esc.append(bench.latency("game", pid, "Escape"))
             bench.settle(pid)
             written = bytes_written(pid)
@@ -462,6 +479,16 @@ def run(args):
             floor.append(bench.latency("floor", cat, "x"))
         if not any(TITLE in r for r in tmux.rows("game")):
             raise Failure("the program's screen is gone after the latency runs")
+
+        # A storm of the wheel over the title line, where it does nothing: nothing to send.
+        storm_before, storm_cpu = bytes_written(pid), cpu_ns(pid)
+        for first in range(0, WHEEL_EVENTS, WHEEL_BATCH):
+            reports = []
+            for _ in range(WHEEL_BATCH):
+                reports += mouse_report(0, 40, WHEEL_DOWN)
+            tmux.keys("game", "-H", *reports)
+        storm_bytes = bench.settle(pid, quiet=0.3) - storm_before
+        storm_cpu = (cpu_ns(pid) - storm_cpu) / 1e6
 
         # Idle at the menu bar.
         time.sleep(1)
@@ -538,6 +565,10 @@ def run(args):
                fmt(statistics.median(floor) * 1000, 1), "floor: cat echoing")
         figure("menu bar: plain-key latency (median of 20)", fmt(statistics.median(plain) * 1000, 1), "ms",
                fmt(statistics.median(floor) * 1000, 1), "floor: cat echoing")
+        figure("menu bar: click latency (median of 20)", fmt(statistics.median(clicks) * 1000, 1), "ms",
+               fmt(statistics.median(floor) * 1000, 1), "floor: cat echoing")
+        figure(f"wheel storm of {WHEEL_EVENTS} events over the title: bytes sent, CPU",
+               f"{storm_bytes}, {fmt(storm_cpu, 1)} ms", "")
         figure("start to first complete frame (median of 10)", fmt(statistics.median(starts) * 1000, 1), "ms",
                fmt(statistics.median(peer_starts) * 1000, 1))
         figure("peak memory", fmt(peak / 1024, 1), "MiB", fmt(peer_peak / 1024, 1))

@@ -1,5 +1,8 @@
 #include "console/keyboard.h"
 
+#include <deque>
+
+#include "console/clicks.h"
 #include "console/console.h"
 #include "platform/platform.h"
 
@@ -11,13 +14,62 @@ namespace {
 // The PC speaker's timer divisor does not fit 16 bits at these frequencies.
 constexpr uint16_t lowest_sounding_hz = 19;
 
+constexpr KeyCode mouse_key = extended_key_code(mouse_scan_code);
+
+// Keys read ahead: those of a click, or the key a poll found.
+std::deque<KeyCode> ready_keys;
+
+// The next key of the stream: a key, or mouse_key for a mouse event.
+KeyCode read_stream_key() {
+    uint8_t byte = console_read_key_byte();
+    return byte != 0 ? byte : extended_key_code(console_read_key_byte());
+}
+
+void note_click(const ClickMap& clicks) {
+    std::vector<KeyCode> keys = keys_of_mouse(mouse_read(), clicks);
+    ready_keys.insert(ready_keys.end(), keys.begin(), keys.end());
+}
+
+KeyCode take_ready_key() {
+    KeyCode key = ready_keys.front();
+    ready_keys.pop_front();
+    return key;
+}
+
+// A key is there to read now, a click's or the keyboard's; mouse events that
+// type nothing are consumed on the way.
+bool key_ready(const ClickMap& clicks) {
+    for (;;) {
+        if (!ready_keys.empty()) return true;
+        if (!console_key_waiting()) return false;
+        KeyCode key = read_stream_key();
+        if (key != mouse_key) {
+            ready_keys.push_back(key);
+            return true;
+        }
+        note_click(clicks);
+    }
+}
+
 }  // namespace
 
-KeyCode read_key() {
-    uint8_t byte = console_read_key_byte();
-    KeyCode key = byte != 0 ? byte : extended_key_code(console_read_key_byte());
-    last_key = key;
-    return key;
+const ClickMap& no_clicks() {
+    static const ClickMap none;
+    return none;
+}
+
+void forget_clicked_keys() { ready_keys.clear(); }
+
+KeyCode read_key(const ClickMap& clicks) {
+    while (ready_keys.empty()) {
+        KeyCode key = read_stream_key();
+        if (key == mouse_key)
+            note_click(clicks);
+        else
+            ready_keys.push_back(key);
+    }
+    last_key = take_ready_key();
+    return last_key;
 }
 
 KeyCode key_in_set(KeyCode key, KeySet set) {
@@ -26,17 +78,17 @@ KeyCode key_in_set(KeyCode key, KeySet set) {
     return 0;
 }
 
-KeyCode wait_key_in_set(KeySet set) {
+KeyCode wait_key_in_set(KeySet set, const ClickMap& clicks) {
     for (;;) {
-        KeyCode key = read_key();
+        KeyCode key = read_key(clicks);
         if (key_in_set(key, set)) return key;
         refusal_beep();
     }
 }
 
-KeyCode poll_key_in_set(KeySet set) {
-    if (!console_key_waiting()) return 0;
-    KeyCode key = read_key();
+KeyCode poll_key_in_set(KeySet set, const ClickMap& clicks) {
+    if (!key_ready(clicks)) return 0;
+    KeyCode key = read_key(clicks);
     if (key_in_set(key, set)) return key;
     refusal_beep();
     return 0;

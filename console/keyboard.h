@@ -38,10 +38,20 @@ constexpr double refusal_beep_seconds = 0.1;
 extern KeyCode last_key;
 extern uint8_t sound_on;
 
-KeyCode read_key();
+struct ClickMap;
+// What a screen that knows no mouse makes of a click: only the key names of
+// the hint lines type their keys (console/clicks.h).
+const ClickMap& no_clicks();
+
+// The readers take the mouse as the map says, through keys: the keys a click
+// types come one by one as if typed, and a click that types none is no key at
+// all (never refused, never a beep).
+KeyCode read_key(const ClickMap& clicks = no_clicks());
 KeyCode key_in_set(KeyCode key, KeySet set);
-KeyCode wait_key_in_set(KeySet set);
-KeyCode poll_key_in_set(KeySet set);
+KeyCode wait_key_in_set(KeySet set, const ClickMap& clicks = no_clicks());
+KeyCode poll_key_in_set(KeySet set, const ClickMap& clicks = no_clicks());
+// Forgets the keys of a click not yet read.
+void forget_clicked_keys();
 bool caps_lock_active();
 uint8_t beep(uint16_t hz, double seconds);
 void refusal_beep();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "console/clicks.h"
 #include "console/text.h"
 #include "platform/platform.h"
 
@@ -31,6 +32,7 @@ Rect shift_rect(int direction, int lines, Rect rect) {
 void screen_open() {
     saved_video_mode = video_mode_get();
     video_mode_set(text_mode_80x25);
+    if (mouse_wanted) mouse_enable();
     set_cursor_visible(1);
 }
 

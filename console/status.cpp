@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "console/clicks.h"
 #include "console/cp437_text.h"
 #include "console/keyboard.h"
 #include "console/screen.h"
@@ -19,9 +20,16 @@ void write_message(std::string_view message) {
     put_text_n(message, message_width);
 }
 
+// A line of key names, which a click types (console/clicks.h).
+void put_hint_line(int row, std::string_view hint) {
+    put_text_at(row, 0, hint);
+    note_hint_line(row, 0, hint);
+}
+
 }  // namespace
 
 bool clear_status_lines(TextColour background) {
+    forget_hint_lines();
     console_set_background(background);
     console_goto(1, status_row_first + 1);
     console_clear_to_eol();
@@ -33,8 +41,8 @@ bool clear_status_lines(TextColour background) {
 bool show_hints(std::string_view first, std::string_view second) {
     clear_status_lines(colour_green);
     console_set_foreground(colour_black);
-    put_text_at(status_row_first, 0, first);
-    put_text_at(status_row_second, 0, second);
+    put_hint_line(status_row_first, first);
+    put_hint_line(status_row_second, second);
     return true;
 }
 
@@ -42,7 +50,7 @@ bool ask_yes_no(std::string_view question) {
     clear_status_lines(colour_black);
     console_set_background(colour_black);
     console_set_foreground(colour_green);
-    put_text_at(status_row_second, 0, yes_no_hint);
+    put_hint_line(status_row_second, yes_no_hint);
     console_set_foreground(colour_light_grey);
     write_message(question);
     console_goto(static_cast<int>(question.size()) + 2, status_row_first + 1);
@@ -69,7 +77,7 @@ void show_error(std::string_view message) {
     clear_status_lines(colour_red);
     console_set_foreground(colour_light_grey);
     write_message(message);
-    put_text_at(status_row_second, 0, error_hint);
+    put_hint_line(status_row_second, error_hint);
     set_cursor_visible(1);
     beep(100, 1.0);
     wait_key_in_set(error_keys.data());
@@ -83,6 +91,9 @@ void press_any_key(std::string_view message) {
     console_set_foreground(colour_green);
     put_text_at(status_row_second, 0, "Pulsa una tecla para continuar: "_cp);
     set_cursor_visible(1);
-    read_key();
+    // Any key will do: a click anywhere is one.
+    ClickMap anywhere;
+    anywhere.left.push_back({whole_screen, {key_enter}});
+    read_key(anywhere);
     clear_status_lines(colour_black);
 }

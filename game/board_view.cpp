@@ -69,8 +69,7 @@ void move_cells_draw(const Move& move) {
 }
 
 void cell_paint(int16_t row, int16_t col, TextColour colour) {
-    int middle = board_screen_col(col);
-    fill_rect(colour, {board_screen_row(row), middle - 1, board_screen_row(row), middle + 1});
+    fill_rect(colour, cell_area(row, col));
 }
 
 void cursor_draw(int16_t row, int16_t col) {

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "console/console.h"
+#include "console/screen.h"
 #include "game/board.h"
 
 // Every position of the board view is counted from here (0-based screen row and column).
@@ -14,6 +15,10 @@ constexpr int16_t board_origin_col = 23;
 // which carries the cursor mark.
 constexpr int board_screen_row(int16_t row) { return board_origin_row + 2 + 2 * row; }
 constexpr int board_screen_col(int16_t col) { return board_origin_col + 4 + 4 * col; }
+// The three characters inside a cell's frame, the middle one its screen column.
+constexpr Rect cell_area(int16_t row, int16_t col) {
+    return {board_screen_row(row), board_screen_col(col) - 1, board_screen_row(row), board_screen_col(col) + 1};
+}
 
 void board_view_draw();
 void cells_draw_all();

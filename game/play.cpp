@@ -6,6 +6,7 @@
 #include "console/screen.h"
 #include "console/status.h"
 #include "game/board.h"
+#include "game/board_clicks.h"
 #include "game/board_view.h"
 #include "game/game.h"
 #include "game/panels.h"
@@ -25,9 +26,17 @@ constexpr int16_t longest_elapsed_seconds = INT16_MAX;
 double clock_now() { return seconds_of_ticks(ticks_since_midnight()); }
 
 // A poll of the play loop sleeps until a key comes or the clock's next second.
-KeyCode poll_play_key(KeySet keys) {
+KeyCode poll_play_key(KeySet keys, const ClickMap& clicks) {
     key_wait_until_tick(clock_next_second_tick(game.clock_reference));
-    return poll_key_in_set(keys);
+    return poll_key_in_set(keys, clicks);
+}
+
+// A click on a cell takes the cursor there and chooses the peg; the wheel over
+// the moves list steps back and forward.
+ClickMap play_clicks() {
+    ClickMap clicks = cell_clicks(game.cursor_row, game.cursor_col, key_space);
+    add_moves_list_wheel(clicks, 'a', 's');
+    return clicks;
 }
 
 void show_play_hints() {
@@ -52,6 +61,45 @@ int legal_direction_from(int16_t row, int16_t col, int first) {
             return i;
     }
     return first;
+}
+
+// While a peg's destination is chosen: a click on one of its destinations
+// shows the destinations up to it and accepts it; on another peg, cancels and
+// chooses that one; on any other cell, the arrow a keyboard user would try
+// first, which this screen refuses. On the peg itself, anywhere else on the
+// work area, and with the right button, it cancels.
+ClickMap destination_clicks(int16_t from_row, int16_t from_col, int shown) {
+    ClickMap clicks;
+    std::vector<KeyCode> presses;
+    for (int direction = shown, k = 0; k < 8; ++k) {
+        const JumpDirection& jump = jump_directions[direction];
+        auto row = static_cast<int16_t>(from_row + jump.row_delta);
+        auto col = static_cast<int16_t>(from_col + jump.col_delta);
+        std::vector<KeyCode> keys = presses;
+        keys.push_back(key_enter);
+        clicks.left.push_back({cell_area(row, col), std::move(keys)});
+        presses.push_back(key_space);
+        int following = legal_direction_from(from_row, from_col, (direction + 1) % 8);
+        if (following == shown) break;
+        direction = following;
+    }
+    clicks.left.push_back({cell_area(from_row, from_col), {key_esc}});
+    for (int16_t row = 0; row < board_size; ++row) {
+        for (int16_t col = 0; col < board_size; ++col) {
+            if (!cell_is_playable(row, col)) continue;
+            std::vector<KeyCode> keys = cursor_path(from_row, from_col, row, col);
+            if (board_cell(row, col) != 0) {
+                keys.insert(keys.begin(), key_esc);
+                keys.push_back(key_space);
+            } else {
+                keys.resize(1);
+            }
+            clicks.left.push_back({cell_area(row, col), std::move(keys)});
+        }
+    }
+    clicks.left.push_back({work_area, {key_esc}});
+    clicks.right.push_back({whole_screen, {key_esc}});
+    return clicks;
 }
 
 void make_capture(int16_t to_row, int16_t to_col) {
@@ -146,7 +194,7 @@ void play_loop() {
             return;
         }
         if (hints_due) show_play_hints();
-        AfterKey after = act_on_play_key(poll_play_key(play_key_set.data()));
+        AfterKey after = act_on_play_key(poll_play_key(play_key_set.data(), play_clicks()));
         if (after == AfterKey::leave) return;
         hints_due = after == AfterKey::hints_again;
     }
@@ -155,7 +203,7 @@ void play_loop() {
 bool move_zero(int16_t& cursor_row, int16_t& cursor_col) {
     show_hint_lines(move_zero_hints);
     for (;;) {
-        KeyCode key = poll_play_key(move_zero_key_set.data());
+        KeyCode key = poll_play_key(move_zero_key_set.data(), cell_clicks(cursor_row, cursor_col, key_enter));
         switch (action_of(move_zero_keys, key, MoveZeroAction::none)) {
             case MoveZeroAction::none:
                 clock_tick();
@@ -210,8 +258,9 @@ bool choose_destination(int16_t from_row, int16_t from_col, int16_t& to_row, int
         auto row = static_cast<int16_t>(from_row + jump_directions[direction].row_delta);
         auto col = static_cast<int16_t>(from_col + jump_directions[direction].col_delta);
         cursor_draw(row, col);
-        switch (
-            action_of(destination_keys, poll_play_key(destination_key_set.data()), DestinationAction::none)) {
+        ClickMap clicks = destination_clicks(from_row, from_col, direction);
+        switch (action_of(destination_keys, poll_play_key(destination_key_set.data(), clicks),
+                          DestinationAction::none)) {
             case DestinationAction::none:
                 clock_tick();
                 break;

@@ -3,6 +3,7 @@
 #include "console/keyboard.h"
 #include "console/status.h"
 #include "game/board.h"
+#include "game/board_clicks.h"
 #include "game/game.h"
 #include "game/play.h"
 #include "game/record.h"
@@ -55,11 +56,16 @@ HintLines hints_of(ReplayScreen screen) {
     return replay_running_hints;  // every screen returned above
 }
 
-// One poll with the screen's own keys; none when no key of them came.
+// One poll with the screen's own keys; none when no key of them came. The
+// wheel over the moves list steps where the screen's keys step.
 template <std::size_t N>
 ReplayAction poll_replay_action(const KeyBinding<ReplayAction> (&keys)[N]) {
     auto key_set = key_set_of(keys);
-    return action_of(keys, poll_key_in_set(key_set.data()), ReplayAction::none);
+    ClickMap clicks;
+    add_moves_list_wheel(clicks, 'a', 's');
+    if (!binds_key(keys, 'a')) clicks.wheel_up.clear();
+    if (!binds_key(keys, 's')) clicks.wheel_down.clear();
+    return action_of(keys, poll_key_in_set(key_set.data(), clicks), ReplayAction::none);
 }
 
 ReplayAction poll_replay_action(ReplayScreen screen) {

@@ -78,6 +78,28 @@ void key_wait_watching_caps_lock();
 constexpr uint8_t shift_flag_caps_lock = 0x40;
 uint8_t shift_flags();
 
+// The mouse, as the PC's mouse driver reported it to a program that asked for
+// it: a button pressed or released at a cell, or the wheel turned there. It
+// comes in the key stream, as 0 and then mouse_scan_code (a code no key of the
+// keyboard gives), after which mouse_read() tells the event; a program that
+// never asked never sees one.
+enum class MouseButton : uint8_t { left, middle, right, wheel_up, wheel_down };
+
+struct MouseEvent {
+    MouseButton button = MouseButton::left;
+    bool pressed = true;  // the wheel only turns: always a press
+    int row = 0;          // 0-based, on the screen
+    int col = 0;
+    bool operator==(const MouseEvent&) const = default;
+};
+
+constexpr uint8_t mouse_scan_code = 0xFE;
+// Asks for the mouse from now on, until the next video mode set (which gives
+// the machine back, or starts it afresh); false where there is none to ask.
+bool mouse_enable();
+// The event the last mouse_scan_code read stands for.
+MouseEvent mouse_read();
+
 // Speaker.
 void tone_start(uint16_t hz);
 void tone_stop();

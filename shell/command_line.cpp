@@ -10,13 +10,15 @@ const char program_version[] = BRINCALDO_VERSION;
 namespace {
 
 const char* const usage_lines[] = {
-    "Uso: brincaldo [--help | --version]"_cp,
+    "Uso: brincaldo [--no-mouse | --help | --version]"_cp,
     ""_cp,
     "Brincaldo es el solitario de la cruz de 33 huecos para el terminal. Sin"_cp,
     "argumentos empieza el juego, que necesita una ventana de al menos 80x24."_cp,
+    "Se juega con el teclado y, donde el terminal lo permite, con el ratón."_cp,
     ""_cp,
-    "  --help     muestra esta ayuda y termina"_cp,
-    "  --version  muestra la versión y termina"_cp,
+    "  --no-mouse  juega sin ratón: el terminal selecciona texto como siempre"_cp,
+    "  --help      muestra esta ayuda y termina"_cp,
+    "  --version   muestra la versión y termina"_cp,
     ""_cp,
     "Estado de salida: 0 si todo va bien, 1 si no se puede usar el terminal,"_cp,
     "2 si un argumento no es válido."_cp,
@@ -63,6 +65,12 @@ CommandLineAnswer read_command_line(int argc, const char* const* argv) {
     }
     if (argc > 2) return refused("sobra el argumento "_cp, argv[2]);
     std::string_view argument = argv[1];
+    if (argument == "--no-mouse") {
+        CommandLineAnswer game;
+        game.play_game = true;
+        game.mouse = false;
+        return game;
+    }
     if (argument == "--help") return answered(usage());
     if (argument == "--version") return answered(std::string("brincaldo ") + program_version + "\n");
     return refused("argumento no válido: "_cp, argument);

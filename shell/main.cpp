@@ -1,6 +1,7 @@
 #include <cstdio>
 #include <new>
 
+#include "console/clicks.h"
 #include "console/screen.h"
 #include "shell/command_line.h"
 #include "shell/program.h"
@@ -24,6 +25,7 @@ int answer_without_playing(const CommandLineAnswer& answer) {
 int main(int argc, char** argv) {
     CommandLineAnswer answer = read_command_line(argc, argv);
     if (!answer.play_game) return answer_without_playing(answer);
+    mouse_wanted = answer.mouse;
     try {
         return program_main();
     } catch (const std::bad_alloc&) {

@@ -1,5 +1,6 @@
 #include "shell/program_state.h"
 
+#include "console/clicks.h"
 #include "console/console.h"
 #include "console/keyboard.h"
 #include "console/screen.h"
@@ -11,6 +12,9 @@ void reset_program_state() {
     console_reset();
     saved_video_mode = 0;
     last_key = 0;
+    forget_clicked_keys();
+    forget_hint_lines();
+    mouse_wanted = true;
     sound_on = 0;
     game = Game{};
     replay_lapse = replay_lapse_at_start;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "console/clicks.h"
 #include "console/cp437_text.h"
 #include "console/frames.h"
 #include "console/keyboard.h"
@@ -116,11 +117,33 @@ bool apply_text_action(WorkingText& work, TextAction action, KeyCode key, std::s
     return false;
 }
 
+Rect field_area(const Field& field) { return {field.row, field.column, field.row, field.column + field.width - 1}; }
+
 void draw_text_field(const std::string& text, const Field& field) {
     console_set_background(field.background);
     console_set_foreground(field.foreground);
-    fill_rect(field.background, {field.row, field.column, field.row, field.column + field.width - 1});
+    fill_rect(field.background, field_area(field));
     put_text_at(field.row, field.column, text);
+}
+
+// A click in the field puts the edit position there, or at the end of the
+// text when past it, as the arrows would.
+ClickMap text_field_clicks(const WorkingText& work, const Field& field) {
+    ClickMap clicks;
+    for (int col = 0; col < field.width; ++col) {
+        int to = std::min({col, text_length(work), field.width - 1});
+        clicks.left.push_back({{field.row, field.column + col, field.row, field.column + col},
+                               steps_between(work.p, to, key_left, key_right)});
+    }
+    return clicks;
+}
+
+// The wheel over the field counts one up or down.
+ClickMap number_field_clicks(const Field& field) {
+    ClickMap clicks;
+    clicks.wheel_up.push_back({field_area(field), {key_up}});
+    clicks.wheel_down.push_back({field_area(field), {key_down}});
+    return clicks;
 }
 
 // Arithmetic in 32 bits, so that a step of 10 past the 16-bit range is clamped rather than wrapped.
@@ -185,7 +208,7 @@ EditedText edit_text(std::string_view initial, const Field& field) {
         console_goto(field.column + work.p + 1, field.row + 1);
         // Caps Lock gives no key: the lamp is followed between keys.
         key_wait_watching_caps_lock();
-        KeyCode key = poll_key_in_set(text_keys.data());
+        KeyCode key = poll_key_in_set(text_keys.data(), text_field_clicks(work, field));
         if (key == 0) {
             if (caps_lock_active() != caps_shown) {
                 caps_shown = !caps_shown;
@@ -216,7 +239,8 @@ int16_t edit_number(int16_t value, int16_t lower, int16_t upper, const Field& fi
         else
             put_signed(n, field.width);
         NumberAction action =
-            action_of(number_editor_bindings, wait_key_in_set(number_keys.data()), NumberAction::accept);
+            action_of(number_editor_bindings, wait_key_in_set(number_keys.data(), number_field_clicks(field)),
+                      NumberAction::accept);
         n = clamp_number(number_after(action, n, value, lower, upper), lower, upper);
         if (action == NumberAction::accept || action == NumberAction::cancel) break;
     }

@@ -153,9 +153,28 @@ std::vector<KeyCode> menu_key_set(const Menu& menu, KeySet base) {
     return keys;
 }
 
-MenuKeyRead menu_read_key(const Menu& menu, KeySet set) {
+ClickMap menu_click_map(const Menu& menu, int32_t selected, const std::vector<MenuItemPlace>& places,
+                        KeyCode back, KeyCode forward) {
+    ClickMap clicks;
+    for (const MenuItemPlace& place : places) {
+        std::vector<KeyCode> keys;
+        uint8_t letter = menu.source == menu_source_array ? hotkey_letter(menu, place.item) : ' ';
+        if (letter != ' ' && menu_find_hotkey(menu, letter) == place.item) {
+            keys = {char_to_lower(letter)};
+        } else {
+            keys = steps_between(selected, place.item, back, forward);
+            keys.push_back(key_enter);
+        }
+        clicks.left.push_back({place.area, std::move(keys)});
+    }
+    clicks.wheel_up.push_back({menu_window(menu), {back}});
+    clicks.wheel_down.push_back({menu_window(menu), {forward}});
+    return clicks;
+}
+
+MenuKeyRead menu_read_key(const Menu& menu, KeySet set, const ClickMap& clicks) {
     for (;;) {
-        KeyCode key = read_key();
+        KeyCode key = read_key(clicks);
         int ending = action_of(menu_ending_bindings, key, menu_key_of_set);
         if (ending == menu_key_accept || (menu.accept_keys != nullptr && key_in_set(key, menu.accept_keys)))
             return {menu_key_accept, key};

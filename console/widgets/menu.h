@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "console/clicks.h"
 #include "console/console.h"
 #include "console/key_bindings.h"
 #include "console/keyboard.h"
@@ -127,8 +128,21 @@ void draw_hotkey_letter(int row, int column, char letter, TextColour colour);
 std::vector<KeyCode> menu_key_set(const Menu& menu, KeySet base);
 
 // Waits for ENTER or an accept key, ESC or a cancel key, or a key of the set
-// (which may be null); every other key is refused with a beep.
-MenuKeyRead menu_read_key(const Menu& menu, KeySet set);
+// (which may be null); every other key is refused with a beep. Clicks type
+// keys as the map says.
+MenuKeyRead menu_read_key(const Menu& menu, KeySet set, const ClickMap& clicks = no_clicks());
+
+// Where an item is shown.
+struct MenuItemPlace {
+    int32_t item;
+    Rect area;
+};
+
+// What a click on a shown item types: its hotkey, as the user would type it,
+// when that finds the item; else the steps from the selected item to it (the
+// back and forward keys) and ENTER. The wheel over the menu's window steps.
+ClickMap menu_click_map(const Menu& menu, int32_t selected, const std::vector<MenuItemPlace>& places,
+                        KeyCode back, KeyCode forward);
 
 // The first item whose hotkey letter is the key in either case, or 0.
 int32_t menu_find_hotkey(const Menu& menu, KeyCode key);
@@ -138,11 +152,12 @@ bool menu_item_choosable(const Menu& menu, int32_t item);
 
 // The key loop every menu shares: ENTER takes the selected item when it can be
 // chosen, ESC gives 0, and every other key of the set goes to on_key(selected,
-// key), which moves the selection and returns true when that key chose the item.
-template <typename OnKey>
-int32_t menu_key_loop(const Menu& menu, KeySet keys, int32_t selected, OnKey on_key) {
+// key), which moves the selection and returns true when that key chose the
+// item. Clicks type what clicks_of(selected) says.
+template <typename ClicksOf, typename OnKey>
+int32_t menu_key_loop(const Menu& menu, KeySet keys, int32_t selected, ClicksOf clicks_of, OnKey on_key) {
     for (;;) {
-        MenuKeyRead read = menu_read_key(menu, keys);
+        MenuKeyRead read = menu_read_key(menu, keys, clicks_of(selected));
         if (read.result == menu_key_cancel) return 0;
         if (read.result == menu_key_accept) {
             if (menu_item_choosable(menu, selected)) return selected;

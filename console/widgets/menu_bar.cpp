@@ -17,6 +17,16 @@ void draw_bar_item(const Menu& menu, int32_t item, bool selected) {
         menu_draw_item(menu, item, menu.top, column, label);
 }
 
+ClickMap bar_clicks(const Menu& menu, int32_t selected) {
+    std::vector<MenuItemPlace> places;
+    for (int32_t item = 1; item <= menu.item_count; ++item) {
+        int column = menu.columns[item - 1];
+        int width = static_cast<int>(menu.labels[item - 1].size());
+        places.push_back({item, {menu.top, column, menu.top, column + width - 1}});
+    }
+    return menu_click_map(menu, selected, places, key_left, key_right);
+}
+
 }  // namespace
 
 int32_t menu_bar(Rect bar, const char* const* items, int32_t initial) {
@@ -37,7 +47,8 @@ int32_t menu_bar_run(const Menu& menu, int32_t initial, std::string_view hint) {
     int32_t selected = menu_initial_item(menu, initial);
     menu_bar_draw(menu, selected, true);
     set_cursor_visible(0);
-    selected = menu_key_loop(menu, keys.data(), selected, [&](int32_t& item, KeyCode key) {
+    auto clicks_of = [&](int32_t item) { return bar_clicks(menu, item); };
+    selected = menu_key_loop(menu, keys.data(), selected, clicks_of, [&](int32_t& item, KeyCode key) {
         bool chosen = false;
         draw_bar_item(menu, item, false);
         switch (action_of(menu_bar_bindings, key, BarAction::hotkey)) {

@@ -120,6 +120,28 @@ bool list_move(const Menu& menu, KeyCode key, int32_t& selected, MenuListWindow&
     return false;
 }
 
+Rect item_row(const Menu& menu, int row) { return window_rows(menu, row, row); }
+
+ClickMap column_clicks(const Menu& menu, int32_t selected) {
+    std::vector<MenuItemPlace> places;
+    for (int32_t item = 1; item <= menu.item_count; ++item)
+        places.push_back({item, item_row(menu, menu.top + item - 1)});
+    return menu_click_map(menu, selected, places, key_up, key_down);
+}
+
+// The shown items, and on the mark rows a page back or forward.
+ClickMap list_clicks(const Menu& menu, int32_t selected, const MenuListWindow& window) {
+    std::vector<MenuItemPlace> places;
+    bool marked_above = window.first != 1;
+    bool marked_below = window.last != menu.item_count;
+    for (int32_t item = window.first + (marked_above ? 1 : 0); item <= window.last - (marked_below ? 1 : 0); ++item)
+        places.push_back({item, item_row(menu, menu.top + item - window.first)});
+    ClickMap clicks = menu_click_map(menu, selected, places, key_up, key_down);
+    if (marked_above) clicks.left.push_back({item_row(menu, menu.top), {key_page_up}});
+    if (marked_below) clicks.left.push_back({item_row(menu, bottom_row(menu)), {key_page_down}});
+    return clicks;
+}
+
 }  // namespace
 
 int32_t vertical_menu(Rect window, const char* const* items, int32_t initial) {
@@ -144,7 +166,8 @@ int32_t menu_column_run(const Menu& menu, int32_t initial, std::string_view hint
     set_cursor_visible(0);
     std::string text;
     menu_item_text(menu, selected, text);
-    selected = menu_key_loop(menu, keys.data(), selected, [&](int32_t& item, KeyCode key) {
+    auto clicks_of = [&](int32_t item) { return column_clicks(menu, item); };
+    selected = menu_key_loop(menu, keys.data(), selected, clicks_of, [&](int32_t& item, KeyCode key) {
         bool chosen = false;
         menu_draw_item(menu, item, menu.top + item - 1, menu.left, text);
         switch (action_of(menu_column_bindings, key, ColumnAction::hotkey)) {
@@ -215,7 +238,8 @@ int32_t menu_list_run(const Menu& menu, int32_t initial, std::string_view hint) 
     set_cursor_visible(0);
     std::string text;
     menu_item_text(menu, selected, text);
-    selected = menu_key_loop(menu, keys.data(), selected, [&](int32_t& item, KeyCode key) {
+    auto clicks_of = [&](int32_t item) { return list_clicks(menu, item, window); };
+    selected = menu_key_loop(menu, keys.data(), selected, clicks_of, [&](int32_t& item, KeyCode key) {
         menu_draw_item(menu, item, menu.top + item - window.first, menu.left, text);
         bool chosen = list_move(menu, key, item, window);
         menu_item_text(menu, item, text);

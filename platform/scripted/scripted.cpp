@@ -11,7 +11,7 @@
 
 namespace {
 
-enum class EventKind { key_byte, time, caps_on, caps_off };
+enum class EventKind { key_byte, time, caps_on, caps_off, mouse };
 
 struct Event {
     EventKind kind;
@@ -34,6 +34,10 @@ struct Machine {
     uint16_t tone_hz = 0;
     double tone_start_ms = 0;
     int32_t wake_tick = -1;
+    bool mouse_present = true;
+    bool mouse_enabled = false;
+    std::vector<MouseEvent> mouse_events;  // a mouse event's value is its index here
+    MouseEvent mouse_last;
 };
 
 Machine machine;
@@ -44,6 +48,26 @@ void apply_leading_caps_events() {
         if (e.kind != EventKind::caps_on && e.kind != EventKind::caps_off) return;
         machine.caps = e.kind == EventKind::caps_on;
         machine.script.pop_front();
+    }
+}
+
+// A mouse event before the program asked for the mouse is never reported. One
+// after it is two bytes of the key stream, 0 and mouse_scan_code.
+void take_leading_mouse_event() {
+    if (machine.script.empty() || machine.script.front().kind != EventKind::mouse) return;
+    Event e = machine.script.front();
+    machine.script.pop_front();
+    if (!machine.mouse_enabled) return;
+    machine.mouse_last = machine.mouse_events[e.value];
+    machine.script.push_front({EventKind::key_byte, mouse_scan_code});
+    machine.script.push_front({EventKind::key_byte, 0});
+}
+
+void apply_leading_events() {
+    for (size_t before = SIZE_MAX; machine.script.size() != before;) {
+        before = machine.script.size();
+        apply_leading_caps_events();
+        take_leading_mouse_event();
     }
 }
 
@@ -73,14 +97,19 @@ void hw_cursor_set_shape(uint8_t start_line, uint8_t end_line) {
 
 uint8_t video_mode_get() { return machine.mode; }
 
+// A mode set ends what the mouse was asked for, as platform.h says.
 void video_mode_set(uint8_t mode) {
     machine.mode = mode;
     blank_video();
     machine.hardware_log.push_back("mode " + std::to_string(mode));
+    if (machine.mouse_enabled) {
+        machine.mouse_enabled = false;
+        machine.hardware_log.push_back("mouse off");
+    }
 }
 
 bool key_waiting() {
-    apply_leading_caps_events();
+    apply_leading_events();
     if (machine.script.empty()) throw scripted::ScriptExhausted{};
     Event e = machine.script.front();
     if (e.kind == EventKind::time) {
@@ -98,7 +127,7 @@ void key_wait_watching_caps_lock() {}
 
 uint8_t key_read_byte() {
     for (;;) {
-        apply_leading_caps_events();
+        apply_leading_events();
         if (machine.script.empty()) throw scripted::ScriptExhausted{};
         Event e = machine.script.front();
         machine.script.pop_front();
@@ -109,6 +138,15 @@ uint8_t key_read_byte() {
         return static_cast<uint8_t>(e.value);
     }
 }
+
+bool mouse_enable() {
+    if (!machine.mouse_present) return false;
+    machine.mouse_enabled = true;
+    machine.hardware_log.push_back("mouse on");
+    return true;
+}
+
+MouseEvent mouse_read() { return machine.mouse_last; }
 
 uint8_t shift_flags() {
     apply_leading_caps_events();
@@ -133,7 +171,7 @@ void delay_ms(uint32_t ms) { machine.clock_ms += ms; }
 // The script's time passes during the pause up to its next key, which ends it.
 uint32_t delay_ms_until_key(uint32_t ms) {
     for (;;) {
-        apply_leading_caps_events();
+        apply_leading_events();
         if (ms == 0 || machine.script.empty()) break;
         Event& next = machine.script.front();
         if (next.kind != EventKind::time) return ms;
@@ -189,6 +227,22 @@ void type(const std::string& utf8_text) {
 void pass_ms(uint32_t ms) { machine.script.push_back({EventKind::time, ms}); }
 
 void caps_lock(bool on) { machine.script.push_back({on ? EventKind::caps_on : EventKind::caps_off, 0}); }
+
+void mouse(const MouseEvent& event) {
+    machine.script.push_back({EventKind::mouse, static_cast<uint32_t>(machine.mouse_events.size())});
+    machine.mouse_events.push_back(event);
+}
+
+void click(int row, int col, MouseButton button) {
+    mouse({button, true, row, col});
+    mouse({button, false, row, col});
+}
+
+void wheel(int row, int col, MouseButton turn) { mouse({turn, true, row, col}); }
+
+void no_mouse() { machine.mouse_present = false; }
+
+bool mouse_enabled() { return machine.mouse_enabled; }
 
 size_t events_left() { return machine.script.size(); }
 

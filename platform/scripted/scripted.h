@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/platform.h"
+
 namespace scripted {
 
 // Thrown by a key read or poll on an empty script: the program wanted more
@@ -33,6 +35,15 @@ void type(const std::string& utf8_text);  // each character as its CP437 key
 // once it has passed, a pause (delay_ms_until_key) lets it pass up to its own end.
 void pass_ms(uint32_t ms);
 void caps_lock(bool on);
+// The mouse: an event, a click (a press and its release) and a turn of the
+// wheel at a 0-based cell. They reach the program once it has asked for the
+// mouse, as the PC's driver reported only then; before, they pass unseen.
+void mouse(const MouseEvent& event);
+void click(int row, int col, MouseButton button = MouseButton::left);
+void wheel(int row, int col, MouseButton turn);
+// A machine without a mouse: asking for one is refused.
+void no_mouse();
+bool mouse_enabled();
 size_t events_left();
 int32_t last_wake_tick();  // what the last key_wait_until_tick() named, -1 for none
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/pc_scan_codes.h"
+#include "platform/terminal/mouse_report.h"
 
 namespace {
 
@@ -239,6 +240,12 @@ void finish(KeyDecoder& decoder, DecodedKeys& out, PcKey key) {
     decoder.sequence.clear();
 }
 
+// A report the program has no use for is no key at all; a malformed one, one no set holds.
+void finish_mouse(KeyDecoder& decoder, DecodedKeys& out, const MouseReport& report) {
+    if (report.event) out.mouse = *report.event;
+    finish(decoder, out, report.event ? mouse_key : report.malformed ? unknown_key : PcKey{});
+}
+
 void start_escape(KeyDecoder& decoder, int64_t now_ms) {
     decoder.state = State::escape;
     decoder.escape_ms = now_ms;
@@ -290,7 +297,14 @@ void step(KeyDecoder& decoder, uint32_t c, int64_t now_ms, DecodedKeys& out) {
             }
             return;
         case State::mouse_report:
-            if (--decoder.report_bytes_left == 0) finish(decoder, out, unknown_key);
+            decoder.sequence += static_cast<char>(c);
+            if (--decoder.report_bytes_left == 0) {
+                const std::string& bytes = decoder.sequence;
+                std::size_t at = bytes.size() - x10_report_bytes;
+                finish_mouse(decoder, out,
+                             x10_mouse_report(static_cast<unsigned char>(bytes[at]), static_cast<unsigned char>(bytes[at + 1]),
+                                              static_cast<unsigned char>(bytes[at + 2])));
+            }
             return;
         case State::csi:
         case State::ss3:
@@ -310,6 +324,8 @@ void step(KeyDecoder& decoder, uint32_t c, int64_t now_ms, DecodedKeys& out) {
     } else if (decoder.state == State::csi && decoder.sequence == "[M") {
         decoder.state = State::mouse_report;
         decoder.report_bytes_left = x10_report_bytes;
+    } else if (MouseReport report = sgr_mouse_report(decoder.sequence); report.is_report) {
+        finish_mouse(decoder, out, report);
     } else {
         finish(decoder, out,
                decoder.state == State::csi ? decode_csi(decoder.sequence) : decode_ss3(decoder.sequence));

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/platform.h"
 #include "platform/terminal/key_map.h"
 
 // The rest of an escape sequence comes within this time of its ESC; it is
@@ -22,11 +23,16 @@ struct KeyDecoder {
     int report_bytes_left = 0;
 };
 
-// The keys one input completes: a sequence it cut short, and its own.
+// The keys one input completes: a sequence it cut short, and its own. A
+// mouse report is the key 0, mouse_scan_code, with its event beside.
 struct DecodedKeys {
     std::array<PcKey, 2> keys{};
     int count = 0;
+    MouseEvent mouse{};  // its position the window's, 0-based
 };
+
+constexpr PcKey mouse_key = extended_key(mouse_scan_code);
+constexpr bool is_mouse(PcKey key) { return key.length == 2 && key.bytes[1] == mouse_scan_code; }
 
 // A character as curses read it (Unicode, 27 for ESC).
 DecodedKeys decode_character(KeyDecoder& decoder, uint32_t character, int64_t now_ms);

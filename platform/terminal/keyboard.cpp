@@ -29,6 +29,24 @@ void push_key(PcKey key) {
         pending[(pending_head + pending_count++) % pending.size()] = key.bytes[i];
 }
 
+// The events of the mouse keys in `pending`, in their order, placed on the screen.
+std::array<MouseEvent, 4> mouse_events{};
+int mouse_head = 0;
+int mouse_count = 0;
+
+// A mouse key with its event, or nothing when the program did not ask for the
+// mouse, when it lies off the screen (the margins of a larger window) or when
+// there is no room for it.
+void push_mouse(const MouseEvent& at_window) {
+    MouseEvent event = at_window;
+    if (!terminal::mouse_asked() || !terminal::screen_cell_at(at_window.row, at_window.col, event.row, event.col)) return;
+    if (mouse_count == static_cast<int>(mouse_events.size()) ||
+        pending_count + mouse_key.length > static_cast<int>(pending.size()))
+        return;
+    mouse_events[(mouse_head + mouse_count++) % mouse_events.size()] = event;
+    push_key(mouse_key);
+}
+
 KeyDecoder decoder;
 // Keys are dropped while the window is too small, and once more after it is
 // large again: what came before the screen showed again was typed unseen.
@@ -39,9 +57,16 @@ int64_t now_ms() {
     return std::chrono::duration_cast<std::chrono::milliseconds>(since_start).count();
 }
 
+// True if a key came of them.
 bool push_keys(const DecodedKeys& keys) {
-    for (int i = 0; i < keys.count; ++i) push_key(keys.keys[i]);
-    return keys.count > 0;
+    int before = pending_count;
+    for (int i = 0; i < keys.count; ++i) {
+        if (is_mouse(keys.keys[i]))
+            push_mouse(keys.mouse);
+        else
+            push_key(keys.keys[i]);
+    }
+    return pending_count > before;
 }
 
 // Puts what curses read through the decoder; true if that completed a key. A
@@ -197,4 +222,15 @@ uint8_t key_read_byte() {
     pending_head = (pending_head + 1) % static_cast<int>(pending.size());
     --pending_count;
     return byte;
+}
+
+bool mouse_enable() { return terminal::mouse_on(); }
+
+MouseEvent mouse_read() {
+    MouseEvent event = mouse_events[mouse_head];
+    if (mouse_count > 0) {
+        mouse_head = (mouse_head + 1) % static_cast<int>(mouse_events.size());
+        --mouse_count;
+    }
+    return event;
 }

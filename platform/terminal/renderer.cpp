@@ -269,6 +269,12 @@ void place_cursor(Render& r, const WantedScreen& wanted) {
 
 }  // namespace
 
+bool screen_cell_at(WindowSize window, int y, int x, int& row, int& col) {
+    row = y - screen_top(window);
+    col = x - screen_left(window);
+    return row >= 0 && row < rows_visible(window) && col >= 0 && col < screen_cols;
+}
+
 void forget_the_terminal(TerminalState& terminal) {
     terminal.pen = Pen{};
     terminal.at_row = terminal.at_col = -1;

@@ -72,6 +72,10 @@ struct WantedScreen {
     bool cursor_hidden = false;  // by its shape
 };
 
+// The screen's cell (0-based) at a 0-based position of the window, where the
+// screen is shown centred; false off the screen.
+bool screen_cell_at(WindowSize window, int y, int x, int& row, int& col);
+
 // After a resize, a stop or anything else not sent from here.
 void forget_the_terminal(TerminalState& terminal);
 

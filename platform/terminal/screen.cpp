@@ -177,6 +177,10 @@ void present() {
 
 bool window_too_small() { return too_small; }
 
+bool screen_cell_at(int y, int x, int& row, int& col) {
+    return !too_small && ::screen_cell_at({window_rows, window_cols}, y, x, row, col);
+}
+
 }  // namespace terminal
 
 VideoCell* video_memory() { return memory; }

@@ -28,6 +28,7 @@
 
 #include "platform/terminal/colour_map.h"
 #include "platform/terminal/key_decoder.h"
+#include "platform/terminal/mouse_report.h"
 #include "platform/terminal/terminal_session.h"
 #include "platform/terminal/terminal_type.h"
 
@@ -61,6 +62,7 @@ char restore_bytes[512];
 size_t restore_length = 0;
 std::string take_back_bytes;
 std::string block_cursor;  // the PC's cursor style, where the terminal's own can be given back
+bool mouse_reporting = false;  // asked of the terminal, and so in the bytes above
 
 // Signals whose default ends the program and that come from outside it; the
 // real-time ones join them at start.
@@ -279,6 +281,7 @@ void prepare_restore_bytes() {
     std::string normal = capability("sgr0") + capability("op");
     // CAN first: it ends an escape sequence a crash may have cut short.
     std::string bytes = "\x18";
+    if (mouse_reporting) bytes += mouse_reporting_off;
     // The alternate screen blanked in the terminal's default colours before it is
     // left: a terminal that resized it (tmux) may otherwise carry its black lines
     // over to the shell's screen.
@@ -290,6 +293,7 @@ void prepare_restore_bytes() {
     restore_length = std::min(bytes.size(), sizeof restore_bytes);
     std::memcpy(restore_bytes, bytes.data(), restore_length);
     take_back_bytes = capability("smcup") + capability("enacs") + capability("smkx") + block_cursor;
+    if (mouse_reporting) take_back_bytes += mouse_reporting_on;
 }
 
 void set_input_modes() {
@@ -387,6 +391,28 @@ void leave() {
     give_back_raw();
     resume_pending = 0;
     is_active = false;
+    // The mouse was asked for this time in the terminal only.
+    if (mouse_reporting) {
+        mouse_reporting = false;
+        prepare_restore_bytes();
+    }
+}
+
+bool mouse_asked() { return mouse_reporting; }
+
+bool mouse_on() {
+    if (!is_active) return false;
+    const char* type = std::getenv("TERM");
+    const char* xm = tigetstr("XM");
+    if (!terminal_reports_mouse(!capability("kmous").empty(), terminfo_found(xm), type != nullptr ? type : ""))
+        return false;
+    if (!mouse_reporting) {
+        // The bytes that switch it off are ready before it is on, for any way out.
+        mouse_reporting = true;
+        prepare_restore_bytes();
+        send(std::string(mouse_reporting_on));
+    }
+    return true;
 }
 
 void take_back_after_stop() {

@@ -60,6 +60,13 @@ void present();
 void send(const std::string& bytes);
 // Whether the window is below 80x24 and shows a notice instead of the screen.
 bool window_too_small();
+// The screen's cell at a 0-based position of the window; false off the screen.
+bool screen_cell_at(int y, int x, int& row, int& col);
+
+// Asks the terminal to report the mouse, where it can, until leave(); it is
+// switched off on every way out and on again after a stop.
+bool mouse_on();
+bool mouse_asked();
 
 // The speaker of a Linux virtual console, if the terminal is one that lets
 // the program sound it; else the terminal's bell. tone_off() is safe in a signal handler.

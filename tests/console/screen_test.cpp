@@ -1,5 +1,6 @@
 #include "console/screen.h"
 
+#include "console/clicks.h"
 #include "console/cp437_text.h"
 #include "platform/platform.h"
 #include "tests/support/fixture.h"
@@ -24,8 +25,26 @@ TEST_F(ScreenLayer, OpenSwitchesToTextModeAndCloseGivesTheFoundModeBack) {
     EXPECT_TRUE(scripted::cursor_visible());
     screen_close();
     EXPECT_EQ(scripted::video_mode(), 7);
-    EXPECT_EQ(scripted::hardware_log(),
-              (std::vector<std::string>{"mode 3", "cursor 1 10", "mode 7", "cursor 6 7"}));
+    EXPECT_EQ(scripted::hardware_log(), (std::vector<std::string>{"mode 3", "mouse on", "cursor 1 10", "mode 7",
+                                                                  "mouse off", "cursor 6 7"}));
+}
+
+// Forbidden (--no-mouse), or on a machine without one, the mouse is never on.
+TEST_F(ScreenLayer, OpenAsksForTheMouseOnlyWhereWantedAndThere) {
+    struct Case {
+        bool wanted;
+        bool machine_has_one;
+        bool asked;
+    };
+    for (Case c : {Case{true, true, true}, Case{false, true, false}, Case{true, false, false}}) {
+        reset_everything();
+        mouse_wanted = c.wanted;
+        if (!c.machine_has_one) scripted::no_mouse();
+        screen_open();
+        EXPECT_EQ(scripted::mouse_enabled(), c.asked) << c.wanted << c.machine_has_one;
+        screen_close();
+        EXPECT_FALSE(scripted::mouse_enabled());
+    }
 }
 
 TEST_F(ScreenLayer, CursorShapeHidesWithBitFive) {

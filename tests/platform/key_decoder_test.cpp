@@ -203,8 +203,6 @@ TEST(KeyDecoder, ModifiedKeysGiveThePcCodesOfTheirModifier) {
 
 TEST(KeyDecoder, AnySequenceWithoutAKeyIsSwallowedWholeAsOneKeyNoSetHolds) {
     expect_bursts({
-        {"SGR mouse report", U"\x1b[<0;10;5Mx", {unknown, {'x'}}},
-        {"X10 mouse report", U"\x1b[M !!x", {unknown, {'x'}}},
         {"X10 report whose bytes look like ESC and [", U"\x1b[M\x1b[Ax", {unknown, {'x'}}},
         {"focus in", U"\x1b[Ix", {unknown, {'x'}}},
         {"focus out", U"\x1b[Ox", {unknown, {'x'}}},

@@ -24,7 +24,15 @@ TEST(CommandLine, WithoutArgumentsItIsTheGame) {
     EXPECT_TRUE(answer.play_game);
     EXPECT_EQ(answer.standard_output, "");
     EXPECT_EQ(answer.standard_error, "");
+    EXPECT_TRUE(answer.mouse);
     EXPECT_TRUE(read_command_line(0, nullptr).play_game) << "a program started without even its name";
+}
+
+TEST(CommandLine, NoMouseIsTheGameWithoutTheMouse) {
+    CommandLineAnswer answer = run({"--no-mouse"});
+    EXPECT_TRUE(answer.play_game);
+    EXPECT_FALSE(answer.mouse);
+    EXPECT_EQ(answer.standard_output + answer.standard_error, "");
 }
 
 TEST(CommandLine, VersionAndHelpOnStandardOutputWithStatusZero) {
@@ -38,8 +46,8 @@ TEST(CommandLine, VersionAndHelpOnStandardOutputWithStatusZero) {
     EXPECT_FALSE(help.play_game);
     EXPECT_EQ(help.exit_status, 0);
     EXPECT_EQ(help.standard_error, "");
-    EXPECT_EQ(help.standard_output.rfind("Uso: brincaldo [--help | --version]\n", 0), 0u);
-    EXPECT_NE(help.standard_output.find("  --version  muestra la versión y termina\n"), std::string::npos)
+    EXPECT_EQ(help.standard_output.rfind("Uso: brincaldo [--no-mouse | --help | --version]\n", 0), 0u);
+    EXPECT_NE(help.standard_output.find("  --version   muestra la versión y termina\n"), std::string::npos)
         << "accents in UTF-8, not in code page 437";
     size_t start = 0;
     for (size_t end; (end = help.standard_output.find('\n', start)) != std::string::npos; start = end + 1) {
@@ -60,6 +68,8 @@ TEST(CommandLine, AnyOtherArgumentIsOneLineOnStandardErrorWithStatusTwo) {
         {{"\x1b]0;x\a\n"}, "brincaldo: argumento no válido: «?]0;x??» (prueba «brincaldo --help»)\n"},
         {{"--help", "--version"}, "brincaldo: sobra el argumento «--version» (prueba «brincaldo --help»)\n"},
         {{"--version", "x", "y"}, "brincaldo: sobra el argumento «x» (prueba «brincaldo --help»)\n"},
+        {{"--no-mouse", "--help"}, "brincaldo: sobra el argumento «--help» (prueba «brincaldo --help»)\n"},
+        {{"--no-mice"}, "brincaldo: argumento no válido: «--no-mice» (prueba «brincaldo --help»)\n"},
     };
     for (const RefusedCase& c : cases) {
         CommandLineAnswer answer = run(c.arguments);
