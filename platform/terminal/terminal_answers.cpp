@@ -8,11 +8,11 @@ bool digits_only(std::string_view text) {
     return text.find_first_not_of("0123456789") == std::string_view::npos;
 }
 
-// DECRQM's answer: 1 set, 2 reset, 3 and 4 the same for good.
+// DECRQM's answer: 0 not recognised, 1 set, 2 reset, 3 and 4 the same for good.
 ModeState mode_state(std::string_view value) {
     if (value == "1" || value == "3") return ModeState::set;
     if (value == "2") return ModeState::reset;
-    return ModeState::unknown;
+    return ModeState::fixed;
 }
 
 void take_answer(TerminalAnswers& answers, std::string_view body, char final) {

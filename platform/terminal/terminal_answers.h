@@ -10,7 +10,8 @@
 // The questions, in the order their answers come.
 constexpr std::string_view keyboard_questions = "\x1b[?u\x1b[?1036$p\x1b[c";
 
-enum class ModeState { unknown, set, reset };
+// unknown: no answer; fixed: not recognised, or reset for good.
+enum class ModeState { unknown, set, reset, fixed };
 
 struct TerminalAnswers {
     bool keyboard_protocol = false;
