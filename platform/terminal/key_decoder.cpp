@@ -228,7 +228,8 @@ PcKey decode_ss3(std::string_view sequence) {
 // a release is no key.
 PcKey decode_csi_of(KeyDecoder& decoder) {
     KittyKeyEvent event;
-    if (!decoder.kitty_keys || !kitty_key_event(decoder.sequence, event)) return decode_csi(decoder.sequence);
+    if (!decoder.kitty_keys || !kitty_key_event(decoder.sequence, decoder.caps_lock, event))
+        return decode_csi(decoder.sequence);
     decoder.caps_lock = event.caps_lock;
     if (!event.press) return {};
     return event.legacy.empty() ? event.key : decode_csi(event.legacy);

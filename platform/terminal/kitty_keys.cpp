@@ -36,12 +36,13 @@ uint32_t number(const Fields& fields, size_t field, size_t part) {
 
 // The modifier parameter is 1 + these bits.
 constexpr uint32_t shift_bit = 1, alt_bit = 2, ctrl_bit = 4, caps_lock_bit = 64, num_lock_bit = 128;
-constexpr uint32_t release_event = 3;
+constexpr uint32_t press_event = 1, release_event = 3;
 
 // The protocol's numbers for keys that type no character, in Unicode's
 // private use area.
 constexpr uint32_t first_private = 0xE000, last_private = 0xF8FF;
 constexpr uint32_t first_lock_key = 57358, last_lock_key = 57363;  // the locks, Print Screen, Pause, Menu
+constexpr uint32_t caps_lock_key = 57358;
 constexpr uint32_t first_modifier_key = 57441, last_modifier_key = 57454;
 constexpr uint32_t first_keypad_key = 57399;
 // The keypad from KP_0 on: the keys that type a character, then the grey
@@ -143,7 +144,7 @@ void decode_u_key(const Fields& fields, uint32_t bits, KittyKeyEvent& event) {
 
 }  // namespace
 
-bool kitty_key_event(std::string_view sequence, KittyKeyEvent& event) {
+bool kitty_key_event(std::string_view sequence, bool caps_lock, KittyKeyEvent& event) {
     if (sequence.size() < 2 || sequence[0] != '[') return false;
     char final = sequence.back();
     bool legacy = legacy_finals.find(final) != std::string_view::npos;
@@ -155,8 +156,14 @@ bool kitty_key_event(std::string_view sequence, KittyKeyEvent& event) {
     uint32_t modifier = number(fields, 1, 0);
     uint32_t bits = modifier > 1 ? modifier - 1 : 0;
     event = KittyKeyEvent{};
-    event.press = number(fields, 1, 1) != release_event;
+    uint32_t event_type = std::max(number(fields, 1, 1), press_event);
+    event.press = event_type != release_event;
     event.caps_lock = (bits & caps_lock_bit) != 0;
+    // The lock key's own events may tell the state before the lock changes
+    // (kitty's second press and its release still say on): its press turns
+    // it over, and the rest of its events leave it.
+    if (final == 'u' && number(fields, 0, 0) == caps_lock_key)
+        event.caps_lock = event_type == press_event ? !caps_lock : caps_lock;
     if (final == 'u') {
         decode_u_key(fields, bits, event);
     } else {

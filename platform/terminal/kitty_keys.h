@@ -15,12 +15,12 @@
 constexpr int kitty_flags_wanted = 1 | 2 | 4 | 8 | 16;
 
 struct KittyKeyEvent {
-    bool press = true;  // a press or a repeat; a release is no key
-    bool caps_lock = false;
-    PcKey key;           // none for a modifier or lock key
-    std::string legacy;  // for a grey or function key: its sequence without the protocol's extras
+    bool press = true;       // a press or a repeat; a release is no key
+    bool caps_lock = false;  // the state after the event
+    PcKey key;               // none for a modifier or lock key
+    std::string legacy;      // for a grey or function key: its sequence without the protocol's extras
 };
 
-// sequence: '[', the parameters and the final byte. False for a sequence
-// that is none of the protocol's key events.
-bool kitty_key_event(std::string_view sequence, KittyKeyEvent& event);
+// sequence: '[', the parameters and the final byte; caps_lock the state
+// before it. False for a sequence that is none of the protocol's key events.
+bool kitty_key_event(std::string_view sequence, bool caps_lock, KittyKeyEvent& event);

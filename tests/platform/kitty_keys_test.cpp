@@ -156,7 +156,13 @@ TEST(KittyKeys, EveryKeyEventTellsTheCapsLockState) {
     };
     const LockCase cases[] = {
         {"Caps Lock pressed, on", U"\x1b[57358;65u", false, true},
-        {"Caps Lock released, off", U"\x1b[57358;1:3u", true, false},
+        {"Caps Lock pressed again, off, though kitty still says on", U"\x1b[57358;65u", true, false},
+        {"Caps Lock pressed, told before the change", U"\x1b[57358u", false, true},
+        {"the lock key's release leaves it", U"\x1b[57358;65:3u", false, false},
+        {"the lock key held leaves it", U"\x1b[57358;65:2u", true, true},
+        {"on and off as kitty 0.26 sends it, a letter between",
+         U"\x1b[57358;65u\x1b[57358;65:3u\x1b[97;65;65u\x1b[97;65:3u\x1b[57358;65u\x1b[57358;65:3u", false,
+         false},
         {"a letter with Caps Lock", U"\x1b[97;65;65u", false, true},
         {"a letter without modifiers: every lock off", U"\x1b[97u", true, false},
         {"Num Lock alone is not Caps Lock", U"\x1b[97;129u", true, false},

@@ -288,7 +288,8 @@ def kitty_terminal(program):
         t.wait_for("the lamp on", lambda: lamp(t) == "MAYUSCULA")
         t.type(kitty(ord("a"), 1 + CAPS_LOCK_BIT, 1, ord("A")) + kitty(ord("a"), 1 + CAPS_LOCK_BIT, 3))
         t.wait_for("the A typed", lambda: "A" in t.screen.text(NAME_DIALOG[0] + 2))
-        t.type(kitty(CAPS_LOCK_KEY, 1 + CAPS_LOCK_BIT) + kitty(CAPS_LOCK_KEY, 1, 3))
+        # As kitty sends it: the second press and its release still tell the lock on.
+        t.type(kitty(CAPS_LOCK_KEY, 1 + CAPS_LOCK_BIT) + kitty(CAPS_LOCK_KEY, 1 + CAPS_LOCK_BIT, 3))
         t.wait_for("the lamp off again", lambda: lamp(t) == "minúscula")
         t.type(kitty(27))
         t.wait_for("the name dialog to close", lambda: not t.shows(NAME_DIALOG))
