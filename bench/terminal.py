@@ -5,7 +5,8 @@ Builds the program (Release), runs it in a tmux server of its own beside
 `watch -n1 date` as a peer, and prints one figure a line, the peer's beside it
 where one applies. Everything is read from /proc (CPU time, context switches,
 bytes written, peak memory) and from the tmux pane; strace counts the system
-calls.
+calls. The latency of ESC with and without kitty's keyboard protocol is
+measured on a pseudo-terminal of its own, this script playing the terminal.
 
 usage: bench/terminal.py [--term TERM] [--no-build] [--program PATH]
 """
@@ -13,6 +14,8 @@ usage: bench/terminal.py [--term TERM] [--no-build] [--program PATH]
 import argparse
 import glob
 import os
+import pty
+import select
 import shlex
 import statistics
 import subprocess
@@ -429,6 +432,77 @@ def winning_game_keys():
     return keys
 
 
+# ---------------------------------------------------------------- a terminal played on a pty
+
+class PtyTerminal:
+    """The program alone on a pseudo-terminal of 80x25, the questions it asks
+    at start answered with `answers`."""
+
+    def __init__(self, program, answers):
+        env = {k: v for k, v in os.environ.items() if k not in ("TMUX", "TMUX_PANE", "NO_COLOR")}
+        env.update(LC_ALL="C.UTF-8", TERM="xterm-256color")
+        pid, fd = pty.fork()
+        if pid == 0:
+            import fcntl
+            import struct
+            import termios
+            fcntl.ioctl(0, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, 0, 0))
+            os.execve(program, [program], env)
+        self.pid, self.fd = pid, fd
+        self.output = b""
+        wait_for("the questions", lambda: self.read(0.05) or b"\x1b[c" in self.output)
+        os.write(fd, answers)
+        wait_for("the title", lambda: self.read(0.05) or TITLE.encode() in self.output)
+        self.settle()
+
+    def read(self, seconds):
+        if not select.select([self.fd], [], [], seconds)[0]:
+            return False
+        data = os.read(self.fd, 65536)
+        self.output += data
+        return False
+
+    def settle(self, quiet=0.05):
+        while select.select([self.fd], [], [], quiet)[0]:
+            self.output += os.read(self.fd, 65536)
+
+    def latency(self, key):
+        """Seconds from the key written to the first byte of the program's answer."""
+        t0 = time.perf_counter()
+        os.write(self.fd, key)
+        if not select.select([self.fd], [], [], 2)[0]:
+            raise Failure(f"no answer to {key!r}")
+        t1 = time.perf_counter()
+        self.settle()
+        return t1 - t0
+
+    def close(self):
+        os.kill(self.pid, 15)
+        os.waitpid(self.pid, 0)
+        os.close(self.fd)
+
+
+def pty_latencies(program):
+    """Median ESC latencies on the menu bar (the quit question; n closes it),
+    the terminal speaking kitty's keyboard protocol and not, and a plain
+    key's (j, the Game menu; ESC closes it)."""
+    figures = {}
+    for name, answers, escape, no in (("protocol", b"\x1b[?0u\x1b[?62;22c", b"\x1b[27u", b"\x1b[110u"),
+                                      ("legacy", b"\x1b[?62;22c", b"\x1b", b"n")):
+        terminal = PtyTerminal(program, answers)
+        try:
+            esc, plain = [], []
+            for _ in range(LATENCY_RUNS):
+                esc.append(terminal.latency(escape))
+                terminal.latency(no)
+                plain.append(terminal.latency(b"j"))
+                terminal.latency(escape)
+            figures[name] = (statistics.median(esc), statistics.median(plain))
+        finally:
+            terminal.close()
+    return figures
+
+
 def run(args):
     program = os.path.realpath(args.program)
     tmux = Tmux(args.term)
@@ -569,6 +643,10 @@ def run(args):
                fmt(statistics.median(floor) * 1000, 1), "floor: cat echoing")
         figure(f"wheel storm of {WHEEL_EVENTS} events over the title: bytes sent, CPU",
                f"{storm_bytes}, {fmt(storm_cpu, 1)} ms", "")
+        keyboard = pty_latencies(program)
+        for name, what in (("protocol", "kitty's keyboard protocol"), ("legacy", "no keyboard protocol")):
+            figure(f"pty, {what}: ESC latency (median of 20)", fmt(keyboard[name][0] * 1000, 2), "ms",
+                   fmt(keyboard[name][1] * 1000, 2), "a plain key")
         figure("start to first complete frame (median of 10)", fmt(statistics.median(starts) * 1000, 1), "ms",
                fmt(statistics.median(peer_starts) * 1000, 1))
         figure("peak memory", fmt(peak / 1024, 1), "MiB", fmt(peer_peak / 1024, 1))

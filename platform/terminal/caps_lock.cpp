@@ -1,5 +1,6 @@
-// The Caps Lock state: the console's own keyboard flags on a Linux virtual
-// console, else the keyboard lamps; off where neither answers.
+// The Caps Lock state: as the key events tell it where the terminal speaks
+// kitty's keyboard protocol, the console's own keyboard flags on a Linux
+// virtual console, else the keyboard lamps; off where none answers.
 #include <linux/kd.h>
 #include <sys/ioctl.h>
 
@@ -32,6 +33,7 @@ void find_source() {
 }
 
 bool caps_lock_on() {
+    if (terminal::keyboard_protocol()) return terminal::caps_lock_of_keys();
     if (source == Source::not_looked_for) find_source();
     if (source == Source::lamps) return any_caps_lock_led_lit(lamps);
     char flags = 0;
@@ -43,6 +45,7 @@ bool caps_lock_on() {
 namespace terminal {
 
 bool caps_lock_readable() {
+    if (keyboard_protocol()) return true;
     if (source == Source::not_looked_for) find_source();
     return source == Source::console || !lamps.brightness_files.empty();
 }

@@ -6,6 +6,7 @@
 
 #include "platform/pc_scan_codes.h"
 #include "platform/terminal/mouse_report.h"
+#include "platform/terminal/kitty_keys.h"
 
 namespace {
 
@@ -41,14 +42,8 @@ PcKey modified(const ModifiedCodes& codes, int modifier) {
     return extended_key(codes.alone);
 }
 
-PcKey alt_of_plain(uint8_t byte) {
-    if (byte == ' ') return plain_key(' ');  // Alt+Space gives a space on the PC
-    uint8_t scan_code = alt_scan_code(byte);
-    return scan_code != 0 ? extended_key(scan_code) : unknown_key;
-}
-
 PcKey alt_of(PcKey key) {
-    if (key.length == 1) return alt_of_plain(key.bytes[0]);
+    if (key.length == 1) return alt_key(key.bytes[0]);
     if (key.length != 2) return unknown_key;
     for (const ModifiedCodes& codes : grey_keys)
         if (codes.alone == key.bytes[1]) return extended_key(codes.alt);
@@ -230,6 +225,17 @@ PcKey decode_ss3(std::string_view sequence) {
     return character.length > 0 ? character : unknown_key;
 }
 
+// Under kitty's keyboard protocol a sequence also tells the lock state, and
+// a release is no key.
+PcKey decode_csi_of(KeyDecoder& decoder) {
+    KittyKeyEvent event;
+    if (!decoder.kitty_keys || !kitty_key_event(decoder.sequence, decoder.caps_lock, event))
+        return decode_csi(decoder.sequence);
+    decoder.caps_lock = event.caps_lock;
+    if (!event.press) return {};
+    return event.legacy.empty() ? event.key : decode_csi(event.legacy);
+}
+
 void emit(DecodedKeys& out, PcKey key) {
     if (key.length > 0 && out.count < static_cast<int>(out.keys.size())) out.keys[out.count++] = key;
 }
@@ -257,7 +263,7 @@ void start_escape(KeyDecoder& decoder, int64_t now_ms) {
 PcKey cut_short(const KeyDecoder& decoder) {
     if (decoder.state == State::escape) return plain_key(escape_character);
     if (decoder.state != State::mouse_report && decoder.sequence.size() == 1)
-        return alt_of_plain(static_cast<uint8_t>(decoder.sequence[0]));
+        return alt_key(static_cast<uint8_t>(decoder.sequence[0]));
     return unknown_key;
 }
 
@@ -328,7 +334,7 @@ void step(KeyDecoder& decoder, uint32_t c, int64_t now_ms, DecodedKeys& out) {
         finish_mouse(decoder, out, report);
     } else {
         finish(decoder, out,
-               decoder.state == State::csi ? decode_csi(decoder.sequence) : decode_ss3(decoder.sequence));
+               decoder.state == State::csi ? decode_csi_of(decoder) : decode_ss3(decoder.sequence));
     }
 }
 

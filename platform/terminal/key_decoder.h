@@ -21,6 +21,8 @@ struct KeyDecoder {
     int64_t escape_ms = 0;  // when the ESC that began the sequence came
     std::string sequence;   // what followed that ESC
     int report_bytes_left = 0;
+    bool kitty_keys = false;  // the terminal speaks kitty's keyboard protocol
+    bool caps_lock = false;   // as the protocol's last key event told it
 };
 
 // The keys one input completes: a sequence it cut short, and its own. A

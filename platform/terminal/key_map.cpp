@@ -93,6 +93,12 @@ PcKey pc_key_from_character(uint32_t c) {
     return code < 0 ? unknown_key : plain_key(static_cast<uint8_t>(code));
 }
 
+PcKey alt_key(uint8_t byte) {
+    if (byte == ' ') return plain_key(' ');  // Alt+Space gives a space on the PC
+    uint8_t scan_code = pc_scan::alt_scan_code(byte);
+    return scan_code != 0 ? extended_key(scan_code) : unknown_key;
+}
+
 PcKey pc_key_from_curses(int status, uint32_t value) {
     if (status == KEY_CODE_YES) return from_code(static_cast<int>(value));
     if (status == OK) return pc_key_from_character(value);

@@ -61,10 +61,11 @@ int64_t now_ms() {
 bool push_keys(const DecodedKeys& keys) {
     int before = pending_count;
     for (int i = 0; i < keys.count; ++i) {
-        if (is_mouse(keys.keys[i]))
+        const PcKey& key = keys.keys[i];
+        if (is_mouse(key))
             push_mouse(keys.mouse);
-        else
-            push_key(keys.keys[i]);
+        else if (key.length != 1 || !terminal::raise_signal_of_key(key.bytes[0]))
+            push_key(key);
     }
     return pending_count > before;
 }
@@ -95,7 +96,9 @@ void drop_ready_keys() {
     int status = 0;
     while ((status = wget_wch(stdscr, &value)) != ERR)
         if (status == KEY_CODE_YES && value == KEY_RESIZE) terminal::resize_pending = 1;
-    decoder = {};
+    KeyDecoder fresh;
+    fresh.caps_lock = decoder.caps_lock;
+    decoder = fresh;
 }
 
 // Waits at most ms for the rest of an escape sequence.
@@ -112,6 +115,7 @@ bool take_ready_key() {
         drop_ready_keys();
         return false;
     }
+    decoder.kitty_keys = terminal::keyboard_protocol();
     for (;;) {
         wint_t value = 0;
         int status = wget_wch(stdscr, &value);
@@ -159,14 +163,17 @@ bool after_empty_poll = false;  // the last wait was a poll that found no key
 int64_t earlier(int64_t a, int64_t b) { return a < 0 ? b : b < 0 ? a : std::min(a, b); }
 
 // Sleeps until a key comes, at the latest until the deadline or the tick
-// (negative for none). A stop puts the tick off, so its time is asked again
-// each round; a signal (a resize, a return from a stop) shows its effect
-// and the sleep goes on. True if a key came.
-bool sleep_for_key(int64_t deadline, int32_t tick) {
+// (negative for none), or, if asked, until a key event tells a new Caps Lock
+// state. A stop puts the tick off, so its time is asked again each round; a
+// signal (a resize, a return from a stop) shows its effect and the sleep
+// goes on. True if a key came.
+bool sleep_for_key(int64_t deadline, int32_t tick, bool until_caps_lock_changes = false) {
+    bool caps_lock = decoder.caps_lock;
     for (;;) {
         int64_t until = tick >= 0 ? earlier(deadline, terminal::time_of_tick(tick)) : deadline;
         if (terminal::wait(until, input_wanted())) {
             if (take_key()) return true;
+            if (until_caps_lock_changes && decoder.caps_lock != caps_lock) return false;
             continue;
         }
         if (until >= 0 && terminal::now_ns() >= until) return false;
@@ -179,6 +186,8 @@ bool sleep_for_key(int64_t deadline, int32_t tick) {
 namespace terminal {
 
 void note_pause() { after_empty_poll = false; }
+
+bool caps_lock_of_keys() { return decoder.caps_lock; }
 
 }  // namespace terminal
 
@@ -195,8 +204,11 @@ bool key_waiting() {
     make_ready();
     if (!(may_sleep && input_seen_empty) && take_key()) return true;
     if (may_sleep) {
-        int64_t lamp = caps && terminal::caps_lock_readable() ? terminal::now_ns() + caps_lock_watch_ns : -1;
-        if (sleep_for_key(lamp, tick)) return true;
+        // The keyboard protocol tells the lamp in the key events: no need to look.
+        bool lamp_in_keys = caps && terminal::keyboard_protocol();
+        bool look = caps && !lamp_in_keys && terminal::caps_lock_readable();
+        int64_t lamp = look ? terminal::now_ns() + caps_lock_watch_ns : -1;
+        if (sleep_for_key(lamp, tick, lamp_in_keys)) return true;
     }
     after_empty_poll = true;
     return false;

@@ -227,13 +227,53 @@ void send_cell(Render& r, int index, VideoCell cell) {
     }
 }
 
-void clear_window(Render& r) {
+// The terminal's colour for black; negative where it has no colours.
+int16_t black(const TerminalStrings& strings) { return strings.looks[0].background; }
+
+// In black, where the terminal clears in the pen's colours, so that the
+// margins around the screen are black at once.
+void clear_window(Render& r, bool in_black) {
     // A newline scrolls only at the bottom of the window, never inside it.
     r.out += r.strings.scroll_region(0, r.window.rows - 1);
-    r.out += r.strings.sgr0 + r.strings.clear;
+    r.out += r.strings.sgr0;
+    CellLook look;
+    if (in_black && r.strings.back_colour_erase && black(r.strings) >= 0) {
+        look.background = black(r.strings);
+        r.out += r.strings.background[look.background];
+    }
+    r.out += r.strings.clear;
     r.terminal.pen =
-        Pen{.known = true, .look = {}, .line_set = false, .line_set_known = r.strings.sgr0_ends_line_set};
+        Pen{.known = true, .look = look, .line_set = false, .line_set_known = r.strings.sgr0_ends_line_set};
     r.terminal.at_row = r.terminal.at_col = 0;
+}
+
+// Blanks in black along a row, never into the window's last cell where
+// writing it scrolls the window.
+void blank_run(Render& r, int y, int x, int count) {
+    bool to_last_cell = y == r.window.rows - 1 && x + count == r.window.cols;
+    if (to_last_cell && !r.strings.margin_keeps_row) --count;
+    if (count <= 0) return;
+    move_to(r, y, x);
+    set_pen(r, VideoCell{' ', 0});
+    r.out.append(static_cast<size_t>(count), ' ');
+    r.terminal.at_col = x + count;
+    if (r.terminal.at_col >= r.window.cols) {
+        r.terminal.at_col = -1;
+        if (!r.strings.margin_keeps_row) r.terminal.at_row = -1;
+    }
+}
+
+// The window around the screen black, as a monitor's border around the VGA
+// picture, on a terminal whose clear left it in its own background.
+void blank_margins(Render& r) {
+    if (black(r.strings) < 0 || r.strings.back_colour_erase) return;
+    int top = screen_top(r.window), bottom = top + rows_visible(r.window);
+    int left = screen_left(r.window), right = left + screen_cols;
+    for (int y = 0; y < r.window.rows; ++y) {
+        bool beside = y >= top && y < bottom;
+        blank_run(r, y, 0, beside ? left : r.window.cols);
+        if (beside) blank_run(r, y, right, r.window.cols - right);
+    }
 }
 
 void set_cursor(Render& r, CursorState wanted) {
@@ -243,13 +283,15 @@ void set_cursor(Render& r, CursorState wanted) {
 }
 
 void draw(Render& r, const VideoCell* cells, bool everything) {
-    if (everything) clear_window(r);
+    if (everything) clear_window(r, true);
     int last = rows_visible(r.window) * screen_cols;
     for (int i = 0; i < last; ++i)
         if (everything || !alike(r.strings, cells[i], r.terminal.shown[i]))
             send_cell(r, i, cells[i]);
         else
             r.terminal.shown[i] = cells[i];
+    // After the cells, which the moves along a row may send again.
+    if (everything) blank_margins(r);
 }
 
 bool cursor_shows(WindowSize window, const WantedScreen& wanted) {
@@ -291,7 +333,7 @@ void render_screen(std::string& out, TerminalState& terminal, const TerminalStri
 void render_notice(std::string& out, TerminalState& terminal, const TerminalStrings& strings,
                    WindowSize window, const std::array<std::string, 2>& lines) {
     Render r{out, terminal, strings, window};
-    clear_window(r);
+    clear_window(r, false);
     int top = (window.rows - 2) / 2;
     for (int i = 0; i < 2; ++i) {
         int y = top + i;

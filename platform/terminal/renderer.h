@@ -34,7 +34,8 @@ struct TerminalStrings {
     // the rows a newline scrolls.
     FilledString jump, to_column, right_by, left_by, up_by, down_by, scroll_region;
     bool sgr0_ends_line_set = false;
-    bool margin_keeps_row = true;  // writing a row's last cell leaves the cursor on the row
+    bool margin_keeps_row = true;    // writing a row's last cell leaves the cursor on the row
+    bool back_colour_erase = false;  // a clear takes the pen's background (bce)
     ColourDepth depth = ColourDepth::monochrome;
     std::array<Glyph, 256> glyphs;    // by CP437 code
     std::array<CellLook, 256> looks;  // by attribute
@@ -80,8 +81,8 @@ bool screen_cell_at(WindowSize window, int y, int x, int& row, int& col);
 void forget_the_terminal(TerminalState& terminal);
 
 // The screen centred in the window, each cell that the terminal does not
-// already show alike (every cell, after clearing the window, when
-// `everything`), and then the cursor.
+// already show alike (every cell, after clearing the window and painting
+// the margins around the screen black, when `everything`), and then the cursor.
 void render_screen(std::string& out, TerminalState& terminal, const TerminalStrings& strings,
                    WindowSize window, const WantedScreen& wanted, bool everything);
 

@@ -102,6 +102,7 @@ void prepare() {
     strings.sgr0_ends_line_set =
         !strings.line_set_off.empty() && strings.sgr0.find(strings.line_set_off) != std::string::npos;
     strings.margin_keeps_row = !terminal::has_flag("am") || terminal::has_flag("xenl");
+    strings.back_colour_erase = terminal::has_flag("bce");
     ColourDepth depth = terminal::colour_depth();
     strings.depth = depth;
     for (int colour = 0; colour < 256; ++colour) {

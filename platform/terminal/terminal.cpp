@@ -29,6 +29,8 @@
 #include "platform/terminal/colour_map.h"
 #include "platform/terminal/key_decoder.h"
 #include "platform/terminal/mouse_report.h"
+#include "platform/terminal/kitty_keys.h"
+#include "platform/terminal/terminal_answers.h"
 #include "platform/terminal/terminal_session.h"
 #include "platform/terminal/terminal_type.h"
 
@@ -63,6 +65,11 @@ size_t restore_length = 0;
 std::string take_back_bytes;
 std::string block_cursor;  // the PC's cursor style, where the terminal's own can be given back
 bool mouse_reporting = false;  // asked of the terminal, and so in the bytes above
+// The keyboard as the program asks for it, and as it was found: kitty's
+// protocol pushed and popped, or xterm's Alt as ESC and the key.
+bool speaks_keyboard_protocol = false;
+std::string keyboard_taken;
+std::string keyboard_given_back;
 
 // Signals whose default ends the program and that come from outside it; the
 // real-time ones join them at start.
@@ -286,6 +293,8 @@ void prepare_restore_bytes() {
     // left: a terminal that resized it (tmux) may otherwise carry its black lines
     // over to the shell's screen.
     if (alternate_screen) bytes += normal + capability("clear");
+    // Before the alternate screen is left: kitty keeps a stack of flags for each screen.
+    bytes += keyboard_given_back;
     bytes += normal + capability("rmkx") + capability("cnorm") + own_cursor + capability("rmcup");
     // Without an alternate screen, a cleared one with the cursor at the top, as
     // the PC's mode change left it.
@@ -309,6 +318,53 @@ void set_input_modes() {
     }
 }
 
+// The answers come at once from a terminal at hand; over a slow link a late
+// answer is read later as a key no set holds, and the keyboard stays as it was.
+constexpr int answer_wait_ms = 100;
+
+TerminalAnswers ask_about_keyboard() {
+    write_all(out_fd, keyboard_questions.data(), keyboard_questions.size());
+    std::string bytes;
+    TerminalAnswers answers;
+    int64_t deadline = now_ns() + int64_t{answer_wait_ms} * 1'000'000;
+    while (!answers.complete) {
+        int64_t left_ms = (deadline - now_ns()) / 1'000'000;
+        pollfd input{in_fd, POLLIN, 0};
+        if (left_ms <= 0 || poll(&input, 1, static_cast<int>(left_ms)) <= 0) break;
+        char buffer[256];
+        ssize_t n = read(in_fd, buffer, sizeof buffer);
+        if (n <= 0) break;
+        bytes.append(buffer, static_cast<size_t>(n));
+        answers = read_answers(bytes);
+    }
+    // Keys typed meanwhile are read as if they came now.
+    for (auto c = answers.typed.rbegin(); c != answers.typed.rend(); ++c)
+        ungetch(static_cast<unsigned char>(*c));
+    return answers;
+}
+
+// Alt in xterm's default setting, and in mlterm's, types an 8-bit character:
+// asked to send ESC and the key instead, where the terminal can say it does
+// not, or, not answering, names itself one of them.
+bool alt_needs_escape(ModeState alt_sends_escape) {
+    if (alt_sends_escape != ModeState::unknown) return alt_sends_escape == ModeState::reset;
+    const char* type = std::getenv("TERM");
+    std::string name = type != nullptr ? type : "";
+    return name.starts_with("xterm") || name.starts_with("mlterm");
+}
+
+void take_keyboard() {
+    TerminalAnswers answers = ask_about_keyboard();
+    speaks_keyboard_protocol = answers.keyboard_protocol;
+    if (speaks_keyboard_protocol) {
+        keyboard_taken = "\x1b[>" + std::to_string(kitty_flags_wanted) + "u";
+        keyboard_given_back = "\x1b[<u";
+    } else if (alt_needs_escape(answers.alt_sends_escape)) {
+        keyboard_taken = "\x1b[?1036h";
+        keyboard_given_back = "\x1b[?1036l";
+    }
+}
+
 void start() {
     std::setlocale(LC_ALL, "");
     // The program formats its own numbers; only the character set is the user's.
@@ -326,20 +382,26 @@ void start() {
     prepare_restore_bytes();
     terminal_taken = 1;
     set_input_modes();
+    take_keyboard();
     depth = colour_depth_for(tigetnum("colors"), std::getenv("NO_COLOR"));
     int keyboard_type = 0;
     is_console = ioctl(out_fd, KDGKBTYPE, &keyboard_type) == 0;
     // Curses' first update clears the screen; no key read updates it again,
     // since the program never draws through curses.
     refresh();
-    write_all(out_fd, block_cursor);
+    write_all(out_fd, block_cursor + keyboard_taken);
+    prepare_restore_bytes();  // again, now with the keyboard's
     std::atexit(give_back_at_exit);
     previous_terminate = std::set_terminate(on_terminate);
 }
 
+// After a stop, and again at the SIGCONT that follows it. The keyboard's
+// flags are a stack: pushed again only where they were popped.
 void take_back() {
+    bool given_back = !terminal_taken;
     tcsetattr(in_fd, TCSANOW, &program_modes);
     write_all(out_fd, take_back_bytes);
+    if (given_back) write_all(out_fd, keyboard_taken);
     terminal_taken = 1;
 }
 
@@ -354,6 +416,25 @@ std::string capability(const char* name, int first, int second) {
 }
 
 bool has_flag(const char* name) { return tigetflag(name) > 0; }
+
+bool keyboard_protocol() { return speaks_keyboard_protocol; }
+
+bool raise_signal_of_key(uint8_t byte) {
+    if (!speaks_keyboard_protocol || (program_modes.c_lflag & ISIG) == 0) return false;
+    struct KeySignal {
+        int character, sig;
+    };
+    const KeySignal key_signals[] = {{VINTR, SIGINT}, {VQUIT, SIGQUIT}, {VSUSP, SIGTSTP}};
+    for (const KeySignal& k : key_signals) {
+        cc_t character = program_modes.c_cc[k.character];
+        if (character != _POSIX_VDISABLE && character == byte) {
+            // To the foreground process group, as the terminal driver does.
+            kill(0, k.sig);
+            return true;
+        }
+    }
+    return false;
+}
 
 const std::string& cursor_style() { return block_cursor; }
 

@@ -73,9 +73,20 @@ bool mouse_asked();
 void tone_on(uint16_t hz);
 void tone_off();
 
-// Whether the Caps Lock state can be read here: on a Linux virtual console,
-// or from a keyboard lamp the program may read. Elsewhere it is always off.
+// Whether the Caps Lock state can be read here: from the key events of
+// kitty's keyboard protocol, on a Linux virtual console, or from a keyboard
+// lamp the program may read. Elsewhere it is always off.
 bool caps_lock_readable();
+
+// Whether the terminal speaks kitty's keyboard protocol, which the program
+// then has it use: ESC and Caps Lock come in the key events.
+bool keyboard_protocol();
+// The Caps Lock state the protocol's last key event told.
+bool caps_lock_of_keys();
+// Under the protocol Ctrl-C, Ctrl-\ and Ctrl-Z come as keys, not as the
+// characters the terminal driver turns into signals: their signal is raised
+// here, and true returned, as the driver would.
+bool raise_signal_of_key(uint8_t byte);
 
 // Tells the keyboard that the program paused itself (delay_ms): the next
 // key poll answers at once.

@@ -114,17 +114,22 @@ struct TerminalKind {
     ColourDepth depth;
     bool utf8;
     Margin margin;
+    bool back_colour_erase;
 };
 
 const TerminalKind terminal_kinds[] = {
-    {"xterm-256color", xterm_strings, ColourDepth::two_fifty_six, true, Margin::waits},
-    {"16 colours, screen's strings", screen_strings, ColourDepth::sixteen, true, Margin::waits},
-    {"8 colours, bold for bright, ansi's strings", ansi_strings, ColourDepth::eight, true, Margin::wraps},
-    {"monochrome, no automatic margin", vt220_strings, ColourDepth::monochrome, true, Margin::stays},
-    {"non-UTF-8 locale, xterm's strings", xterm_strings, ColourDepth::two_fifty_six, false, Margin::waits},
-    {"non-UTF-8 locale, ansi's strings", ansi_strings, ColourDepth::eight, false, Margin::wraps},
+    {"xterm-256color", xterm_strings, ColourDepth::two_fifty_six, true, Margin::waits, true},
+    {"16 colours, screen's strings, no bce", screen_strings, ColourDepth::sixteen, true, Margin::waits,
+     false},
+    {"8 colours, bold for bright, ansi's strings", ansi_strings, ColourDepth::eight, true, Margin::wraps,
+     false},
+    {"8 colours, ansi's strings, bce", ansi_strings, ColourDepth::eight, true, Margin::wraps, true},
+    {"monochrome, no automatic margin", vt220_strings, ColourDepth::monochrome, true, Margin::stays, false},
+    {"non-UTF-8 locale, xterm's strings", xterm_strings, ColourDepth::two_fifty_six, false, Margin::waits,
+     true},
+    {"non-UTF-8 locale, ansi's strings", ansi_strings, ColourDepth::eight, false, Margin::wraps, false},
     {"non-UTF-8 locale, monochrome, sgr0 keeping the line set", plain_strings, ColourDepth::monochrome, false,
-     Margin::waits},
+     Margin::waits, false},
 };
 
 // setaf and setab as xterm's: 30-37, then 90-97, then 38;5;n.
@@ -160,6 +165,7 @@ TerminalStrings strings_of(const TerminalKind& kind) {
     add_colours(s, colours[static_cast<int>(kind.depth)]);
     s.depth = kind.depth;
     s.margin_keeps_row = kind.margin != Margin::wraps;
+    s.back_colour_erase = kind.back_colour_erase;
     for (int code = 0; code < 256; ++code) {
         s.glyphs[code] = glyph_of(static_cast<uint8_t>(code), kind.utf8);
         s.looks[code] = cell_look(static_cast<uint8_t>(code), kind.depth);
@@ -235,7 +241,9 @@ struct Session {
 };
 
 Session session(const TerminalKind& kind, const TerminalStrings& strings, WindowSize window) {
-    return {strings, window, virtual_terminal(window.rows, window.cols, kind.margin, kind.utf8), {}};
+    Session s{strings, window, virtual_terminal(window.rows, window.cols, kind.margin, kind.utf8), {}};
+    s.terminal.back_colour_erase = kind.back_colour_erase;
+    return s;
 }
 
 std::string update(Session& s, const Screen& screen, bool everything) {
@@ -263,10 +271,32 @@ std::string difference(const Session& got, const Session& redrawn) {
     return "";
 }
 
+// Where the window around the screen is not black, as a monitor's border
+// (in the terminal's own background where it has no colours).
+std::string margin_difference(const Session& got) {
+    const TerminalStrings& strings = got.strings;
+    int top = screen_top(got.window), left = screen_left(got.window);
+    int bottom = top + std::min(got.window.rows, screen_rows);
+    Appearance black = appearance(" ", false, strings.looks[0], strings.depth);
+    for (int y = 0; y < got.window.rows; ++y)
+        for (int x = 0; x < got.window.cols; ++x) {
+            bool on_screen = y >= top && y < bottom && x >= left && x < left + screen_cols;
+            bool last_cell = y == got.window.rows - 1 && x == got.window.cols - 1;
+            if (on_screen || (last_cell && !strings.margin_keeps_row)) continue;
+            const TerminalCell& cell = cell_at(got.terminal, y, x);
+            Appearance seen = appearance(cell.text, cell.line_set, cell.look, strings.depth);
+            if (seen != black)
+                return "the margin at " + std::to_string(y) + "," + std::to_string(x) + " " + describe(seen) +
+                       ", should be " + describe(black);
+        }
+    return "";
+}
+
 // Where the terminal does not show the screen it should.
 std::string difference(const Session& got, const Screen& screen) {
     const TerminalStrings& strings = got.strings;
     int top = screen_top(got.window), left = screen_left(got.window);
+    if (std::string margin = margin_difference(got); !margin.empty()) return margin;
     for (int row = 0; row < std::min(got.window.rows, screen_rows); ++row)
         for (int col = 0; col < screen_cols; ++col) {
             int y = top + row, x = left + col;

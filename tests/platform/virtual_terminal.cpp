@@ -8,8 +8,9 @@ namespace {
 void note(VirtualTerminal& t, std::string_view what) { t.errors += std::string(what) + "\n"; }
 
 void erase(VirtualTerminal& t, int from, int to) {
-    // Erased cells take the rendition's background, as xterm's do.
-    for (int i = from; i < to; ++i) t.cells[i] = TerminalCell{.look = {.background = t.rendition.background}};
+    // Erased cells take the rendition's background where the terminal has bce, as xterm's do.
+    int16_t background = t.back_colour_erase ? t.rendition.background : int16_t{-1};
+    for (int i = from; i < to; ++i) t.cells[i] = TerminalCell{.look = {.background = background}};
 }
 
 void scroll(VirtualTerminal& t, bool up) {

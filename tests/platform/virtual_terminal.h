@@ -24,7 +24,8 @@ struct VirtualTerminal {
     int rows = 0;
     int cols = 0;
     Margin margin = Margin::waits;
-    bool utf8 = true;  // else one byte a character
+    bool utf8 = true;               // else one byte a character
+    bool back_colour_erase = true;  // erased cells take the rendition's background, else the default
     std::vector<TerminalCell> cells;
     int row = 0;
     int col = 0;
