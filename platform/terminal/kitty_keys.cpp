@@ -65,7 +65,9 @@ bool legacy_key_number(uint32_t number, char final) {
 
 std::string legacy_sequence(std::string_view key_number, uint32_t bits, char final) {
     uint32_t modifier = 1 + (bits & ~(caps_lock_bit | num_lock_bit));
-    return "[" + std::string(key_number) + ";" + std::to_string(modifier) + final;
+    std::string sequence = "[";
+    sequence.append(key_number).append(";").append(std::to_string(modifier)).push_back(final);
+    return sequence;
 }
 
 // Ctrl and a key of the main block: the control character a terminal sends for it.
