@@ -324,6 +324,13 @@ def kitty_terminal(program):
         os.kill(pid, signal.SIGTERM)
         t.wait_for_end(program)
         expect(POP in t.since(mark), "the flags popped on SIGTERM", t)
+
+        # Ctrl-C comes as a key under the protocol: the program raises SIGINT as
+        # the terminal's driver would, and ends with the flags popped.
+        pid, mark = t.run(program)
+        t.type(kitty(ord("c"), 1 + 4))
+        t.wait_for_end(program)
+        expect(POP in t.since(mark), "the flags popped on Ctrl-C", t)
     finally:
         t.close()
 
