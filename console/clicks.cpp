@@ -48,7 +48,8 @@ std::vector<KeyCode> hint_keys_at(int row, int col) {
 }
 
 bool on_a_hint_line(int row) {
-    return std::any_of(hint_lines.begin(), hint_lines.end(), [row](const HintLine& line) { return line.row == row; });
+    return std::any_of(hint_lines.begin(), hint_lines.end(),
+                       [row](const HintLine& line) { return line.row == row; });
 }
 
 }  // namespace
@@ -62,7 +63,8 @@ void forget_hint_lines() { hint_lines.clear(); }
 
 std::vector<KeyCode> keys_of_mouse(const MouseEvent& event, const ClickMap& clicks) {
     if (!event.pressed) return {};
-    if (event.button == MouseButton::left && on_a_hint_line(event.row)) return hint_keys_at(event.row, event.col);
+    if (event.button == MouseButton::left && on_a_hint_line(event.row))
+        return hint_keys_at(event.row, event.col);
     const std::vector<ClickArea>* areas = areas_of(clicks, event.button);
     if (areas == nullptr) return {};
     for (const ClickArea& area : *areas)

@@ -68,9 +68,7 @@ void move_cells_draw(const Move& move) {
     cell_draw(jumped_over(move.from_row, move.to_row), jumped_over(move.from_col, move.to_col));
 }
 
-void cell_paint(int16_t row, int16_t col, TextColour colour) {
-    fill_rect(colour, cell_area(row, col));
-}
+void cell_paint(int16_t row, int16_t col, TextColour colour) { fill_rect(colour, cell_area(row, col)); }
 
 void cursor_draw(int16_t row, int16_t col) {
     bool peg = board_cell(row, col) != 0;

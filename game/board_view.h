@@ -17,7 +17,8 @@ constexpr int board_screen_row(int16_t row) { return board_origin_row + 2 + 2 * 
 constexpr int board_screen_col(int16_t col) { return board_origin_col + 4 + 4 * col; }
 // The three characters inside a cell's frame, the middle one its screen column.
 constexpr Rect cell_area(int16_t row, int16_t col) {
-    return {board_screen_row(row), board_screen_col(col) - 1, board_screen_row(row), board_screen_col(col) + 1};
+    return {board_screen_row(row), board_screen_col(col) - 1, board_screen_row(row),
+            board_screen_col(col) + 1};
 }
 
 void board_view_draw();

@@ -117,7 +117,9 @@ bool apply_text_action(WorkingText& work, TextAction action, KeyCode key, std::s
     return false;
 }
 
-Rect field_area(const Field& field) { return {field.row, field.column, field.row, field.column + field.width - 1}; }
+Rect field_area(const Field& field) {
+    return {field.row, field.column, field.row, field.column + field.width - 1};
+}
 
 void draw_text_field(const std::string& text, const Field& field) {
     console_set_background(field.background);

@@ -134,7 +134,8 @@ ClickMap list_clicks(const Menu& menu, int32_t selected, const MenuListWindow& w
     std::vector<MenuItemPlace> places;
     bool marked_above = window.first != 1;
     bool marked_below = window.last != menu.item_count;
-    for (int32_t item = window.first + (marked_above ? 1 : 0); item <= window.last - (marked_below ? 1 : 0); ++item)
+    for (int32_t item = window.first + (marked_above ? 1 : 0); item <= window.last - (marked_below ? 1 : 0);
+         ++item)
         places.push_back({item, item_row(menu, menu.top + item - window.first)});
     ClickMap clicks = menu_click_map(menu, selected, places, key_up, key_down);
     if (marked_above) clicks.left.push_back({item_row(menu, menu.top), {key_page_up}});

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "platform/pc_scan_codes.h"
-#include "platform/terminal/mouse_report.h"
 #include "platform/terminal/kitty_keys.h"
+#include "platform/terminal/mouse_report.h"
 
 namespace {
 
@@ -308,7 +308,8 @@ void step(KeyDecoder& decoder, uint32_t c, int64_t now_ms, DecodedKeys& out) {
                 const std::string& bytes = decoder.sequence;
                 std::size_t at = bytes.size() - x10_report_bytes;
                 finish_mouse(decoder, out,
-                             x10_mouse_report(static_cast<unsigned char>(bytes[at]), static_cast<unsigned char>(bytes[at + 1]),
+                             x10_mouse_report(static_cast<unsigned char>(bytes[at]),
+                                              static_cast<unsigned char>(bytes[at + 1]),
                                               static_cast<unsigned char>(bytes[at + 2])));
             }
             return;

@@ -39,7 +39,9 @@ int mouse_count = 0;
 // there is no room for it.
 void push_mouse(const MouseEvent& at_window) {
     MouseEvent event = at_window;
-    if (!terminal::mouse_asked() || !terminal::screen_cell_at(at_window.row, at_window.col, event.row, event.col)) return;
+    if (!terminal::mouse_asked() ||
+        !terminal::screen_cell_at(at_window.row, at_window.col, event.row, event.col))
+        return;
     if (mouse_count == static_cast<int>(mouse_events.size()) ||
         pending_count + mouse_key.length > static_cast<int>(pending.size()))
         return;

@@ -20,8 +20,8 @@ bool terminal_reports_mouse(bool has_kmous, bool has_xm, std::string_view term);
 // A report's position is the window's, 1-based; the event is given there,
 // 0-based, for the caller to place on the screen.
 struct MouseReport {
-    bool is_report = false;             // the sequence is a mouse report at all
-    std::optional<MouseEvent> event;    // none for one the program has no use for, or a malformed one
+    bool is_report = false;           // the sequence is a mouse report at all
+    std::optional<MouseEvent> event;  // none for one the program has no use for, or a malformed one
     bool malformed = false;
 };
 

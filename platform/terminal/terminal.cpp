@@ -28,8 +28,8 @@
 
 #include "platform/terminal/colour_map.h"
 #include "platform/terminal/key_decoder.h"
-#include "platform/terminal/mouse_report.h"
 #include "platform/terminal/kitty_keys.h"
+#include "platform/terminal/mouse_report.h"
 #include "platform/terminal/terminal_answers.h"
 #include "platform/terminal/terminal_session.h"
 #include "platform/terminal/terminal_type.h"
@@ -63,7 +63,7 @@ volatile std::sig_atomic_t tone_sounding = 0;
 char restore_bytes[512];
 size_t restore_length = 0;
 std::string take_back_bytes;
-std::string block_cursor;  // the PC's cursor style, where the terminal's own can be given back
+std::string block_cursor;      // the PC's cursor style, where the terminal's own can be given back
 bool mouse_reporting = false;  // asked of the terminal, and so in the bytes above
 // The keyboard as the program asks for it, and as it was found: kitty's
 // protocol pushed and popped, or xterm's Alt as ESC and the key.
@@ -485,7 +485,8 @@ bool mouse_on() {
     if (!is_active) return false;
     const char* type = std::getenv("TERM");
     const char* xm = tigetstr("XM");
-    if (!terminal_reports_mouse(!capability("kmous").empty(), terminfo_found(xm), type != nullptr ? type : ""))
+    if (!terminal_reports_mouse(!capability("kmous").empty(), terminfo_found(xm),
+                                type != nullptr ? type : ""))
         return false;
     if (!mouse_reporting) {
         // The bytes that switch it off are ready before it is on, for any way out.

@@ -25,8 +25,8 @@ TEST_F(ScreenLayer, OpenSwitchesToTextModeAndCloseGivesTheFoundModeBack) {
     EXPECT_TRUE(scripted::cursor_visible());
     screen_close();
     EXPECT_EQ(scripted::video_mode(), 7);
-    EXPECT_EQ(scripted::hardware_log(), (std::vector<std::string>{"mode 3", "mouse on", "cursor 1 10", "mode 7",
-                                                                  "mouse off", "cursor 6 7"}));
+    EXPECT_EQ(scripted::hardware_log(), (std::vector<std::string>{"mode 3", "mouse on", "cursor 1 10",
+                                                                  "mode 7", "mouse off", "cursor 6 7"}));
 }
 
 // Forbidden (--no-mouse), or on a machine without one, the mouse is never on.

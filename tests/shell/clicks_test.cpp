@@ -25,7 +25,8 @@ struct Outcome {
 };
 
 void PrintTo(const Outcome& outcome, std::ostream* out) {
-    *out << "\n" << outcome.screen << outcome.tones.size() << " tones, the cursor at " << outcome.cursor_row << ","
+    *out << "\n"
+         << outcome.screen << outcome.tones.size() << " tones, the cursor at " << outcome.cursor_row << ","
          << outcome.cursor_col << (outcome.cursor_visible ? "" : " hidden");
 }
 
@@ -100,8 +101,8 @@ const std::vector<KeyCode> new_game = {'j', 'e'};
 // Move zero on D4, the cursor's first cell.
 const std::vector<KeyCode> after_move_zero = {'j', 'e', key_enter};
 // Then B4 over C4 into D4, and the peg on C2 chosen: its one destination is C4.
-const std::vector<KeyCode> choosing_for_c2 = {'j',  'e',       key_enter, key_up,   key_up,
-                                              key_space, key_enter, key_left, key_left, key_up, key_space};
+const std::vector<KeyCode> choosing_for_c2 = {'j',       'e',      key_enter, key_up, key_up,   key_space,
+                                              key_enter, key_left, key_left,  key_up, key_space};
 
 }  // namespace
 
@@ -120,7 +121,10 @@ TEST_F(ScreenTest, ClicksOnTheMenusAreTheirHotkeysAndTheWheelTheirArrows) {
         {"the title line", {}, click_at({title_row, 40}), {}},
         {"an empty part of the work area", {'j'}, click_at({work_area.bottom, 5}), {}},
         {"the bar behind a submenu", {'j'}, click_at(fichero), {}},
-        {"the wheel outside the submenu", {'j'}, wheel_at({work_area.bottom, 5}, MouseButton::wheel_down), {}},
+        {"the wheel outside the submenu",
+         {'j'},
+         wheel_at({work_area.bottom, 5}, MouseButton::wheel_down),
+         {}},
     });
 }
 
@@ -152,25 +156,36 @@ TEST_F(ScreenTest, ClicksOnTheBoardMoveTheCursorThereAndTakeItsKey) {
     Cell clock_panel_inside = {frame_inside(clock_panel).top, frame_inside(clock_panel).left + 2};
     expect_mouse_as_keys({
         {"move zero on the cursor's cell", new_game, click_at(board("D4")), {key_enter}},
-        {"move zero across the cross", new_game, click_at(board("A3")),
+        {"move zero across the cross",
+         new_game,
+         click_at(board("A3")),
          {key_up, key_up, key_left, key_up, key_enter}},
-        {"move zero on a cell's edge", new_game, click_at({board("E6").row, board("E6").col + 1}),
+        {"move zero on a cell's edge",
+         new_game,
+         click_at({board("E6").row, board("E6").col + 1}),
          {key_down, key_right, key_right, key_enter}},
         {"move zero off the board", new_game, click_at(clock_panel_inside), {}},
         {"a peg picked", after_move_zero, click_at(board("B4")), {key_up, key_up, key_space}},
         {"a hole picked, refused", after_move_zero, click_at(board("D4")), {key_space}},
-        {"a peg that cannot capture, refused", after_move_zero, click_at(board("A3")),
+        {"a peg that cannot capture, refused",
+         after_move_zero,
+         click_at(board("A3")),
          {key_up, key_up, key_left, key_up, key_space}},
         {"the first destination", chosen_b4, click_at(board("D4")), {key_enter}},
         {"the chosen peg itself", chosen_b4, click_at(board("B4")), {key_esc}},
-        {"another peg while choosing", chosen_b4, click_at(board("D2")),
+        {"another peg while choosing",
+         chosen_b4,
+         click_at(board("D2")),
          {key_esc, key_down, key_down, key_left, key_left, key_space}},
         {"off the board while choosing", chosen_b4, click_at(clock_panel_inside), {key_esc}},
         {"the right button while choosing", chosen_b4, click_at(board("D4"), MouseButton::right), {key_esc}},
         {"a hole that is no destination, refused", choosing_for_c2, click_at(board("B4")), {key_right}},
         {"the one destination of C2", choosing_for_c2, click_at(board("C4")), {key_enter}},
         {"the right button in play", after_move_zero, click_at(board("B4"), MouseButton::right), {}},
-        {"the wheel over the moves list", after_move_zero, wheel_at(moves_list, MouseButton::wheel_up), {'a'}},
+        {"the wheel over the moves list",
+         after_move_zero,
+         wheel_at(moves_list, MouseButton::wheel_up),
+         {'a'}},
         {"the wheel on the board", after_move_zero, wheel_at(board("B4"), MouseButton::wheel_up), {}},
     });
 }
@@ -187,10 +202,14 @@ TEST_F(ScreenTest, ClicksEndTheWaitsAndPlaceTheEditPosition) {
     expect_mouse_as_keys({
         {"the pause", paused, click_at({12, 40}), {key_enter}},
         {"a help page", help_page, click_at({work_area.bottom, 0}), {key_enter}},
-        {"the name field, on its second character", name_typed, click_at({name_field.row, name_field.col + 1}),
+        {"the name field, on its second character",
+         name_typed,
+         click_at({name_field.row, name_field.col + 1}),
          {key_left, key_left}},
         {"the name field, past its text", name_typed, click_at({name_field.row, name_field.col + 10}), {}},
-        {"the number field's wheel", lapse, wheel_at({lapse_field.row, lapse_field.col + 1}, MouseButton::wheel_up),
+        {"the number field's wheel",
+         lapse,
+         wheel_at({lapse_field.row, lapse_field.col + 1}, MouseButton::wheel_up),
          {key_up}},
     });
 }

@@ -61,7 +61,8 @@ int32_t list_without_hotkeys() {
     MenuItemCallback numbered = [](int32_t item, char(&buffer)[menu_text_size]) {
         std::snprintf(buffer, menu_text_size, "Elemento %d", static_cast<int>(item));
     };
-    Menu menu = menu_create(menu_kind_vertical, list_window, 20, menu_source_callback, {.callback = numbered});
+    Menu menu =
+        menu_create(menu_kind_vertical, list_window, 20, menu_source_callback, {.callback = numbered});
     return menu_list_run(menu, 5, "Elige");
 }
 
@@ -77,10 +78,15 @@ struct Case {
 TEST_F(MenuClicks, AClickIsTheKeysThatChooseTheItem) {
     const Case cases[] = {
         {"a disabled item, refused as its hotkey", column_with_repetir_disabled, click_at(7, 40), {'r'}},
-        {"an item whose letter an item above has", column_with_shared_letters, click_at(7, 40),
+        {"an item whose letter an item above has",
+         column_with_shared_letters,
+         click_at(7, 40),
          {key_down, key_down, key_enter}},
         {"the first item with that letter", column_with_shared_letters, click_at(5, 40), {'u'}},
-        {"the mark row below a list", list_without_hotkeys, click_at(list_window.bottom, 15), {key_page_down}},
+        {"the mark row below a list",
+         list_without_hotkeys,
+         click_at(list_window.bottom, 15),
+         {key_page_down}},
         {"the mark row above a list", list_without_hotkeys, click_at(list_window.top, 15), {key_page_up}},
         {"the item between the marks", list_without_hotkeys, click_at(list_window.top + 1, 15), {key_enter}},
         {"beside the list", list_without_hotkeys, click_at(list_window.top + 1, list_window.right + 1), {}},
