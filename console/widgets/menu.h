@@ -150,6 +150,14 @@ int32_t menu_find_hotkey(const Menu& menu, KeyCode key);
 // True when the item can be chosen; otherwise the refusal beep.
 bool menu_item_choosable(const Menu& menu, int32_t item);
 
+// One item back or forward, round from the first to the last and back.
+constexpr int32_t menu_item_before(const Menu& menu, int32_t item) {
+    return item == 1 ? menu.item_count : item - 1;
+}
+constexpr int32_t menu_item_after(const Menu& menu, int32_t item) {
+    return item == menu.item_count ? 1 : item + 1;
+}
+
 // The key loop every menu shares: ENTER takes the selected item when it can be
 // chosen, ESC gives 0, and every other key of the set goes to on_key(selected,
 // key), which moves the selection and returns true when that key chose the

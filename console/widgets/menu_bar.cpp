@@ -53,10 +53,10 @@ int32_t menu_bar_run(const Menu& menu, int32_t initial, std::string_view hint) {
         draw_bar_item(menu, item, false);
         switch (action_of(menu_bar_bindings, key, BarAction::hotkey)) {
             case BarAction::previous:
-                item = item == 1 ? menu.item_count : item - 1;
+                item = menu_item_before(menu, item);
                 break;
             case BarAction::next:
-                item = item == menu.item_count ? 1 : item + 1;
+                item = menu_item_after(menu, item);
                 break;
             case BarAction::hotkey:
                 if (int32_t found = menu_find_hotkey(menu, key); found != 0) {

@@ -173,10 +173,10 @@ int32_t menu_column_run(const Menu& menu, int32_t initial, std::string_view hint
         menu_draw_item(menu, item, menu.top + item - 1, menu.left, text);
         switch (action_of(menu_column_bindings, key, ColumnAction::hotkey)) {
             case ColumnAction::previous:
-                item = item == 1 ? menu.item_count : item - 1;
+                item = menu_item_before(menu, item);
                 break;
             case ColumnAction::next:
-                item = item == menu.item_count ? 1 : item + 1;
+                item = menu_item_after(menu, item);
                 break;
             case ColumnAction::hotkey:
                 if (int32_t found = menu_find_hotkey(menu, key); found != 0) {

@@ -16,8 +16,9 @@ import sys
 
 sys.dont_write_bytecode = True  # no __pycache__ in the source tree
 
-from test_game_file import BAR_HINT, MENU_HINT, expected_file, keys, play_two_moves, row, wait_row
-from tmux_pane import QUESTION, QUESTION_ROW, Failure, Pane, check_terminal_given_back, child_running, main
+from test_game_file import BAR_HINT, MENU_HINT, expected_file, keys, play_two_moves, quit_from_menu_bar, replay_shows_two_moves, row
+from test_game_file import wait_row
+from tmux_pane import Failure, Pane, child_running, main
 from tmux_pane import wait_for_program_screen
 
 SLOW_FSYNC_MS = 3000
@@ -121,17 +122,8 @@ def save_beyond_the_size_limit(pane, program):
     folder_holds(folder, [])
     pane.keys("Escape")
     wait_row(pane, 23, BAR_HINT, "the menu bar")
-    keys(pane, "j", "r")
-    wait_row(pane, 23, "Posición final", "the replay of the game still in memory")
-    for number, text in ((8, " 0. D4"), (9, " 1. B4 - D4")):
-        if text not in row(pane, number):
-            raise Failure(f"the replay's moves list lacks {text!r}:\n{pane.screen()}")
-    pane.keys("Escape")
-    wait_row(pane, 23, BAR_HINT, "the menu bar")
-    pane.keys("Escape")
-    wait_row(pane, QUESTION_ROW, QUESTION, "the quit question")
-    pane.keys("s")
-    check_terminal_given_back(pane, program, marker, status=0)
+    replay_shows_two_moves(pane, "the replay of the game still in memory")
+    quit_from_menu_bar(pane, program, marker)
 
 
 def set_folder_and_no_extension(pane, folder):
@@ -170,10 +162,7 @@ def what_is_no_file(pane, program):
         refused_at_once(pane, item, "tty", "/dev/tty")
     pane.keys("Escape")
     wait_row(pane, 23, BAR_HINT, "the menu bar")
-    pane.keys("Escape")
-    wait_row(pane, QUESTION_ROW, QUESTION, "the quit question")
-    pane.keys("s")
-    check_terminal_given_back(pane, program, marker, status=0)
+    quit_from_menu_bar(pane, program, marker)
     if not stat.S_ISFIFO(os.lstat(os.path.join(folder, "TUBO.brk")).st_mode):
         raise Failure("TUBO.brk is no longer a FIFO")
     folder_holds(folder, ["TUBO.brk"])

@@ -41,6 +41,24 @@ def play_two_moves(pane):
     wait_row(pane, 23, BAR_HINT, "the menu bar")
 
 
+
+def replay_shows_two_moves(pane, what):
+    """From the menu bar: the replay of play_two_moves' game, left back to the bar."""
+    keys(pane, "j", "r")
+    wait_row(pane, 23, "Posición final", what)
+    for number, text in ((8, " 0. D4"), (9, " 1. B4 - D4")):
+        if text not in row(pane, number):
+            raise Failure(f"the replay's moves list lacks {text!r}:\n{pane.screen()}")
+    pane.keys("Escape")
+    wait_row(pane, 23, BAR_HINT, "the menu bar")
+
+
+def quit_from_menu_bar(pane, program, marker):
+    pane.keys("Escape")
+    wait_row(pane, QUESTION_ROW, QUESTION, "the quit question")
+    pane.keys("s")
+    check_terminal_given_back(pane, program, marker, status=0)
+
 def expected_file(seconds):
     data = bytearray(81)
     data[0:14] = b"Brincaldo 1.1\0"
@@ -93,17 +111,8 @@ def save_and_load(pane, program):
     pane.keys("Escape")
     wait_row(pane, 23, BAR_HINT, "the menu bar")
 
-    keys(pane, "j", "r")
-    wait_row(pane, 23, "Posición final", "the replay at its end")
-    for number, text in ((8, " 0. D4"), (9, " 1. B4 - D4")):
-        if text not in row(pane, number):
-            raise Failure(f"the replay's moves list lacks {text!r}:\n{pane.screen()}")
-    pane.keys("Escape")
-    wait_row(pane, 23, BAR_HINT, "the menu bar")
-    pane.keys("Escape")
-    wait_row(pane, QUESTION_ROW, QUESTION, "the quit question")
-    pane.keys("s")
-    check_terminal_given_back(pane, program, marker, status=0)
+    replay_shows_two_moves(pane, "the replay at its end")
+    quit_from_menu_bar(pane, program, marker)
 
 
 if __name__ == "__main__":

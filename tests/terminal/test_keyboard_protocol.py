@@ -16,7 +16,7 @@ import time
 
 sys.dont_write_bytecode = True  # no __pycache__ in the source tree
 
-from tmux_pane import QUESTION, QUESTION_ROW, TITLE, TITLE_COLUMN, Failure, child_running
+from tmux_pane import QUESTION, QUESTION_ROW, TITLE, TITLE_COLUMN, Failure, child_running, process_state
 
 PUSH = b"\x1b[>31u"
 POP = b"\x1b[<u"
@@ -375,14 +375,6 @@ def attributes_only_terminal(program):
         expect(not any("[?" in row or "1;2c" in row for row in rows), "no stray bytes on the shell's screen", t)
     finally:
         t.close()
-
-
-def process_state(pid):
-    try:
-        with open(f"/proc/{pid}/stat") as stat:
-            return stat.read().rsplit(")", 1)[1].split()[0]
-    except OSError:
-        return None
 
 
 def main():

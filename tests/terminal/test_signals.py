@@ -13,17 +13,9 @@ import termios
 
 sys.dont_write_bytecode = True  # no __pycache__ in the source tree
 
-from tmux_pane import check_terminal_given_back, expect_soon, main, wait_for_program_screen
+from tmux_pane import check_terminal_given_back, expect_soon, main, process_state, wait_for_program_screen
 
 GAME_MENU_FIRST_ITEM = (5, 35, " Seguir")
-
-
-def process_state(pid):
-    try:
-        with open(f"/proc/{pid}/stat") as stat:
-            return stat.read().rsplit(")", 1)[1].split()[0]
-    except OSError:
-        return None
 
 
 def sanitized(program):

@@ -106,6 +106,15 @@ class Pane:
         return os.path.join(self.files.name, name)
 
 
+# The state letter /proc gives a process (R, S, T ...), None once it is gone.
+def process_state(pid):
+    try:
+        with open(f"/proc/{pid}/stat") as stat:
+            return stat.read().rsplit(")", 1)[1].split()[0]
+    except OSError:
+        return None
+
+
 def child_running(parent_pid, program):
     """The pid of a child of parent_pid running the program, or None."""
     wanted = os.path.realpath(program)
