@@ -53,7 +53,7 @@ BAD_ARGUMENT = "brincaldo: argumento no válido: «--jugar» (prueba «brincaldo
 # Arguments, standard output (or its first line, for --help), standard error, exit status.
 COMMAND_LINE = [
     (["--version"], "brincaldo 1.1\n", "", 0),
-    (["--help"], "Uso: brincaldo [--help | --version]\n", "", 0),
+    (["--help"], "Uso: brincaldo [--no-mouse | --help | --version]\n", "", 0),
     (["--jugar"], "", BAD_ARGUMENT, 2),
     (["--help", "--version"], "", "brincaldo: sobra el argumento «--version» (prueba «brincaldo --help»)\n", 2),
 ]
