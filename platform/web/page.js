@@ -107,6 +107,16 @@ var Module = (function () {
            (event.getModifierState("CapsLock") ? 32 : 0);
   }
 
+  // A text as UTF-8 at the program's buffer of 64 bytes, cut at a whole character.
+  var encoder = new TextEncoder();
+  function put(at, text) {
+    var bytes = encoder.encode(text);
+    var length = Math.min(bytes.length, 63);
+    while (length > 0 && length < bytes.length && (bytes[length] & 0xC0) === 0x80) length -= 1;
+    Module.HEAPU8.set(bytes.subarray(0, length), at);
+    Module.HEAPU8[at + length] = 0;
+  }
+
   // Browsers allow sound only after a gesture; made after the key is handled,
   // since making it takes a while.
   function startAudio() {
@@ -117,8 +127,9 @@ var Module = (function () {
 
   document.addEventListener("keydown", function (event) {
     if (!running || !Module.calledRun) return;
-    var result = Module.ccall("web_key_down", "number", ["string", "string", "number"],
-                              [event.key, event.code, modifiers(event)]);
+    put(Module._web_key_text(), event.key);
+    put(Module._web_code_text(), event.code);
+    var result = Module._web_key_down(modifiers(event));
     if (result & 1) event.preventDefault();
     if (result & 2) wakeUp();
     if (audio === null) setTimeout(startAudio, 0);

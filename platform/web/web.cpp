@@ -92,12 +92,19 @@ double ms_until_tick(int32_t tick) {
 // What the page calls.
 extern "C" {
 
+// The keydown's KeyboardEvent.key and .code, which the page writes here as
+// UTF-8, cut to fit, before it calls web_key_down.
+char key_text[64];
+char code_text[64];
+EMSCRIPTEN_KEEPALIVE char* web_key_text() { return key_text; }
+EMSCRIPTEN_KEEPALIVE char* web_code_text() { return code_text; }
+
 // A keydown: what it gives the program; bit 0 of the result asks the page to
 // prevent the browser's own action, bit 1 to wake the program.
-EMSCRIPTEN_KEEPALIVE int web_key_down(const char* key, const char* code, int modifiers) {
+EMSCRIPTEN_KEEPALIVE int web_key_down(int modifiers) {
     bool caps = (modifiers & web_caps_lock) != 0;
     bool caps_changed = std::exchange(machine.caps_lock, caps) != caps;
-    WebKey mapped = web_key({key, code, static_cast<uint8_t>(modifiers)});
+    WebKey mapped = web_key({key_text, code_text, static_cast<uint8_t>(modifiers)});
     push_key(mapped.key);
     return (mapped.prevent_default ? 1 : 0) | (mapped.key.length > 0 || caps_changed ? 2 : 0);
 }

@@ -58,11 +58,11 @@ class Browser:
             command.insert(1, "--no-sandbox")
         self.process = subprocess.Popen(command, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         deadline = time.monotonic() + 30
-        while not os.path.exists(port_file) or len(open(port_file).read().split()) < 2:
+        while len(self.read_port_file(port_file)) < 2:
             if time.monotonic() > deadline or self.process.poll() is not None:
                 raise RuntimeError("chromium did not start")
             time.sleep(0.05)
-        port = open(port_file).read().split()[0]
+        port = self.read_port_file(port_file)[0]
         targets = self.http_json(port, "/json/list")
         page = next(t for t in targets if t["type"] == "page")
         self.socket = websocket.create_connection(page["webSocketDebuggerUrl"], timeout=30,
@@ -71,6 +71,15 @@ class Browser:
         self.call("Runtime.enable")
         self.call("Browser.setDownloadBehavior", behavior="allow", downloadPath=self.downloads,
                   eventsEnabled=True)
+
+    @staticmethod
+    def read_port_file(path):
+        """The port and the browser's path, once Chromium has written them."""
+        try:
+            with open(path) as file:
+                return file.read().split()
+        except FileNotFoundError:
+            return []
 
     @staticmethod
     def http_json(port, path):
@@ -97,6 +106,7 @@ class Browser:
     def close(self):
         self.stop()
         self.server.shutdown()
+        self.server.server_close()
         if self.own_profile:
             shutil.rmtree(self.profile, ignore_errors=True)
 

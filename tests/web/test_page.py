@@ -1,0 +1,271 @@
+#!/usr/bin/python3
+"""The web page in a headless Chromium, as a player meets it: its screen held
+to the scripted machine's for the same keys, the keys the PC gives, the game
+folder kept across a reload, a downloaded game file, and the canvas's pixels.
+
+Usage: test_page.py SITE_FOLDER SCRIPTED_SCREEN
+Exits 77 (skipped) when the site is not built or python3-websocket is missing.
+"""
+import json
+import os
+import struct
+import subprocess
+import sys
+import tempfile
+import unittest
+import zlib
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+
+try:
+    import browser
+except ImportError:
+    print("python3-websocket is not installed: skipped")
+    sys.exit(77)
+
+SITE = None
+SCRIPTED = None
+
+# A key: what the browser's keyboard sends (key, code, text, Windows key
+# code, modifiers) and the KeyCode the scripted machine is given for it.
+ARROWS = {"up": ("ArrowUp", 38, 328), "down": ("ArrowDown", 40, 336),
+          "left": ("ArrowLeft", 37, 331), "right": ("ArrowRight", 39, 333)}
+
+
+def key(name):
+    if name in ARROWS:
+        k, vk, code = ARROWS[name]
+        return (k, k, "", vk, 0), code
+    if name == "enter":
+        return ("Enter", "Enter", "\r", 13, 0), 13
+    if name == "space":
+        return (" ", "Space", " ", 32, 0), 32
+    if name == "esc":
+        return ("Escape", "Escape", "", 27, 0), 27
+    if name == "alt+j":
+        return ("j", "KeyJ", "", ord("J"), 1), 256 + 36
+    if name == "ñ":
+        return ("ñ", "Semicolon", "ñ", 186, 0), 164
+    if len(name) == 1 and name.isascii() and name.isalnum():
+        code = ("Key" + name.upper()) if name.isalpha() else ("Digit" + name)
+        return (name, code, name, ord(name.upper()), 8 if name.isupper() else 0), ord(name)
+    raise ValueError(name)
+
+
+def keys(*names):
+    """Names of keys, a word standing for its letters typed."""
+    out = []
+    for name in names:
+        if name in ARROWS or name in ("enter", "space", "esc", "alt+j") or len(name) == 1:
+            out.append(name)
+        else:
+            out.extend(name)
+    return out
+
+
+def press(page, names):
+    for name in names:
+        (k, code, text, vk, modifiers), _ = key(name)
+        page.key(k, code, text, modifiers, vk)
+
+
+def scripted(folder, *events):
+    """The scripted machine's cells after the events: key names, +MS, caps-on/off."""
+    args = [e if e.startswith("+") or e.startswith("caps-") else str(key(e)[1]) for e in events]
+    out = subprocess.run([SCRIPTED, folder] + args, capture_output=True, text=True, check=True).stdout
+    raw = bytes.fromhex(out.strip())
+    return list(raw)
+
+
+def text_of(raw):
+    return "\n".join(f"{r:2}|" + "".join(browser.CP437[c] if c >= 32 else " " for c in raw[r * 160:(r + 1) * 160:2]) + "|"
+                     for r in range(25))
+
+
+def wait_for_screen(page, expected, timeout=20):
+    """Waits until the page's cells, characters and attributes, are the expected ones."""
+    try:
+        page.wait_for(f"Module.brincaldo.cells().join() === {json.dumps(','.join(map(str, expected)))}", timeout)
+    except AssertionError:
+        got = page.evaluate("Module.brincaldo.cells()")
+        diff = [i // 2 for i in range(len(got)) if got[i] != expected[i]]
+        raise AssertionError(f"the page's screen:\n{text_of(got)}\nthe scripted machine's:\n{text_of(expected)}\n"
+                             f"first differing cell: row {diff[0] // 80}, column {diff[0] % 80}") from None
+
+
+def read_png(data):
+    """Width, height and rows of (r, g, b) of an 8-bit RGB or RGBA PNG."""
+    assert data[:8] == b"\x89PNG\r\n\x1a\n"
+    at, chunks, header = 8, b"", None
+    while at < len(data):
+        length, kind = struct.unpack(">I4s", data[at:at + 8])
+        body = data[at + 8:at + 8 + length]
+        if kind == b"IHDR":
+            header = struct.unpack(">IIBBBBB", body)
+        elif kind == b"IDAT":
+            chunks += body
+        at += 12 + length
+    width, height, depth, colour_type, _, _, interlace = header
+    assert depth == 8 and colour_type in (2, 6) and interlace == 0
+    channels = 3 if colour_type == 2 else 4
+    raw = zlib.decompress(chunks)
+    stride = width * channels
+    rows, previous = [], bytearray(stride)
+    for y in range(height):
+        kind = raw[y * (stride + 1)]
+        line = bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
+        for i in range(stride):
+            left = line[i - channels] if i >= channels else 0
+            up = previous[i]
+            up_left = previous[i - channels] if i >= channels else 0
+            if kind == 1:
+                line[i] = (line[i] + left) & 0xFF
+            elif kind == 2:
+                line[i] = (line[i] + up) & 0xFF
+            elif kind == 3:
+                line[i] = (line[i] + (left + up) // 2) & 0xFF
+            elif kind == 4:
+                p = left + up - up_left
+                pa, pb, pc = abs(p - left), abs(p - up), abs(p - up_left)
+                line[i] = (line[i] + (left if pa <= pb and pa <= pc else up if pb <= pc else up_left)) & 0xFF
+        rows.append([tuple(line[x * channels:x * channels + 3]) for x in range(width)])
+        previous = line
+    return width, height, rows
+
+
+# The moves of a short game: move zero on D4, then B4 over C4 into D4, C2 over
+# C3 into C4, a step back and a step forward again.
+GAME = keys("j", "e", "enter", "up", "up", "space", "enter", "up", "left", "left", "space", "enter", "a", "a", "s")
+
+
+class Page(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.page = browser.Browser(SITE)
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.page.close()
+
+    def setUp(self):
+        self.page.open()
+        self.folder = tempfile.mkdtemp(prefix="brincaldo-web-")
+
+    def test_the_first_screen_is_the_scripted_machines(self):
+        self.page.wait_for_text("Salida")
+        wait_for_screen(self.page, scripted(self.folder))
+        rows = self.page.rows()
+        self.assertIn("Brincaldo   [ v 1.1 ]", rows[0])
+        for item in ("Salida", "Explica", "Juego", "Fichero", "Opciones"):
+            self.assertIn(item, rows[2])
+
+    def test_a_game_shows_what_the_scripted_machine_shows_clock_included(self):
+        press(self.page, GAME)
+        # Two and a half seconds later the clock shows 2 on both.
+        wait_for_screen(self.page, scripted(self.folder, *GAME, "+2500"))
+
+    def test_alt_j_is_refused_as_on_the_pc_and_j_opens_the_game_menu(self):
+        self.page.wait_for_text("Salida")
+        press(self.page, ["alt+j"])
+        wait_for_screen(self.page, scripted(self.folder, "alt+j"))
+        press(self.page, ["j"])
+        wait_for_screen(self.page, scripted(self.folder, "alt+j", "j"))
+
+    def test_n_tilde_and_caps_lock_in_the_file_name_editor(self):
+        typed = keys("f", "l", "ñ", "u")
+        press(self.page, typed)
+        wait_for_screen(self.page, scripted(self.folder, *typed))
+        self.page.wait_for_text("minúscula")
+        # Caps Lock reaches the page only in a key event's modifier state.
+        self.page.evaluate("document.dispatchEvent(new KeyboardEvent('keydown', {key: 'CapsLock', "
+                           "code: 'CapsLock', modifierCapsLock: true}))")
+        wait_for_screen(self.page, scripted(self.folder, *typed, "caps-on", "+1"))
+        self.page.wait_for_text("MAYUSCULA")
+
+    def test_a_save_survives_a_reload_and_downloads_as_the_terminals_file(self):
+        name = "web" + str(os.getpid())
+        played = GAME + ["+2500"]
+        saved = keys("esc", "f", "g", name, "enter")
+        # The game is left when its clock shows 2 seconds, on both machines.
+        press(self.page, GAME)
+        wait_for_screen(self.page, scripted(self.folder, *played))
+        saves = self.page.evaluate("Module.brincaldo.saves")
+        press(self.page, saved)
+        self.page.wait_for_text("Partida grabada")
+        self.page.wait_for(f"Module.brincaldo.saves > {saves}")
+        scripted(self.folder, *played, *saved)
+        with open(os.path.join(self.folder, name + ".brk"), "rb") as file:
+            terminal_file = file.read()
+        self.assertEqual(len(terminal_file), 81)
+
+        self.page.reload()
+        loaded = keys("f", "l", name, "enter", "j", "s")
+        press(self.page, loaded)
+        wait_for_screen(self.page, scripted(self.folder, *loaded))
+
+        self.page.evaluate(f"document.getElementById('saved').value = '{name}.brk'; "
+                           "document.getElementById('download').click()")
+        download = os.path.join(self.page.downloads, name + ".brk")
+        for _ in range(200):
+            if os.path.exists(download) and os.path.getsize(download) == 81:
+                break
+            self.page.call("Runtime.evaluate", expression="new Promise(r => setTimeout(r, 50))", awaitPromise=True)
+        with open(download, "rb") as file:
+            self.assertEqual(file.read(), terminal_file)
+
+        # And after the browser is closed and started again.
+        self.page.stop()
+        self.page.start()
+        self.page.open()
+        self.assertIn(name + ".brk", self.page.evaluate("Module.FS.readdir('/brincaldo')"))
+
+    def test_leaving_the_program_shows_a_notice_to_start_again(self):
+        self.page.wait_for_text("Salida")
+        press(self.page, keys("s", "s"))
+        self.page.wait_for("Module.brincaldo.finished && !document.getElementById('ended').hidden")
+        self.page.evaluate("document.getElementById('restart').click()")
+        self.page.wait_for("window.Module && Module.calledRun && Module.brincaldo.frames > 0 && !Module.brincaldo.finished")
+        self.page.wait_for_text("Salida")
+
+    def test_the_canvas_shows_the_vga_colours_and_the_fonts_glyphs(self):
+        self.page.wait_for_text("Salida")
+        wait_for_screen(self.page, scripted(self.folder))
+        width, height, pixels = read_png(self.page.screenshot())
+        self.assertEqual((width, height), (720, 400))
+        font = load_font()
+        cells = self.page.cells()
+        # The title's B (red on black), the frame's corner and line (green,
+        # whose ninth column joins), and a status line's letter (black on green).
+        for row, col in ((0, 10), (1, 0), (1, 1), (22, 0)):
+            ch, attr = cells[row * 80 + col]
+            fg, bg = VGA[attr & 15], VGA[(attr >> 4) & 7]
+            for line in range(16):
+                for x in range(9):
+                    bits = font[ch][line]
+                    on = (bits >> (7 - x)) & 1 if x < 8 else (0xC0 <= ch <= 0xDF and bits & 1)
+                    self.assertEqual(pixels[row * 16 + line][col * 9 + x], fg if on else bg,
+                                     f"cell {row},{col} (code {ch}) line {line} column {x}")
+
+
+VGA = [(0x00, 0x00, 0x00), (0x00, 0x00, 0xAA), (0x00, 0xAA, 0x00), (0x00, 0xAA, 0xAA),
+       (0xAA, 0x00, 0x00), (0xAA, 0x00, 0xAA), (0xAA, 0x55, 0x00), (0xAA, 0xAA, 0xAA),
+       (0x55, 0x55, 0x55), (0x55, 0x55, 0xFF), (0x55, 0xFF, 0x55), (0x55, 0xFF, 0xFF),
+       (0xFF, 0x55, 0x55), (0xFF, 0x55, 0xFF), (0xFF, 0xFF, 0x55), (0xFF, 0xFF, 0xFF)]
+
+
+def load_font():
+    import re
+    with open(os.path.join(HERE, "..", "..", "platform", "web", "vga_font.h")) as file:
+        text = file.read()
+    return [[int(b, 16) for b in row.split(",")] for row in re.findall(r"\{(0x[^}]*)\}", text)]
+
+
+if __name__ == "__main__":
+    if len(sys.argv) < 3:
+        sys.exit(__doc__)
+    SITE, SCRIPTED = sys.argv[1], sys.argv[2]
+    if not os.path.exists(os.path.join(SITE, "brincaldo.wasm")):
+        print(f"no web build at {SITE}: skipped")
+        sys.exit(77)
+    unittest.main(argv=sys.argv[:1], verbosity=2)
