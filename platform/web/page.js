@@ -50,7 +50,9 @@ var Module = (function () {
       }
     },
 
+    tones: [],  // each tone's frequency and length in ms, for the tests
     toneOn: function (hz) {
+      page.tones.push({hz: hz, ms: 0, start: performance.now()});
       if (audio === null) return;
       var gain = audio.createGain();
       gain.gain.value = 0.15;
@@ -64,12 +66,18 @@ var Module = (function () {
     },
 
     toneOff: function () {
+      var last = page.tones[page.tones.length - 1];
+      if (last && last.ms === 0) last.ms = performance.now() - last.start;
       if (oscillator !== null) {
         oscillator.stop();
         oscillator.disconnect();
         oscillator = null;
       }
       if (audio !== null) audio.suspend();
+    },
+
+    audioState: function () {
+      return audio === null ? "none" : audio.state;
     },
 
     ended: function () {

@@ -171,6 +171,20 @@ class Page(unittest.TestCase):
         wait_for_screen(self.page, scripted(self.folder, "alt+j"))
         press(self.page, ["j"])
         wait_for_screen(self.page, scripted(self.folder, "alt+j", "j"))
+        # The program starts silent.
+        self.assertEqual(self.page.evaluate("Module.brincaldo.tones.length"), 0)
+
+    def test_with_sound_on_a_refused_key_sounds_50_hz_for_a_tenth_of_a_second(self):
+        self.page.wait_for_text("Salida")
+        press(self.page, keys("o", "s", "s", "esc"))
+        wait_for_screen(self.page, scripted(self.folder, "o", "s", "s", "esc"))
+        press(self.page, ["alt+j"])
+        self.page.wait_for("Module.brincaldo.tones.length === 1 && Module.brincaldo.tones[0].ms > 0")
+        tone = self.page.evaluate("Module.brincaldo.tones[0]")
+        self.assertEqual(tone["hz"], 50)
+        self.assertGreaterEqual(tone["ms"], 99)
+        self.assertLess(tone["ms"], 400)
+        self.assertEqual(self.page.evaluate("Module.brincaldo.audioState()"), "suspended")
 
     def test_n_tilde_and_caps_lock_in_the_file_name_editor(self):
         typed = keys("f", "l", "ñ", "u")
