@@ -27,8 +27,15 @@ var Module = (function () {
                               canvas.width, canvas.height);
       context.putImageData(image, 0, 0, x, y, width, height);
       page.frames += 1;
+      page.lastFrameAt = performance.now();
+      if (page.firstFrameAt === null) page.firstFrameAt = page.lastFrameAt;
     },
+    // For the tests and the benchmark: frames drawn, when the first and the
+    // last were, and when the last keydown came (all on performance.now()).
     frames: 0,
+    firstFrameAt: null,
+    lastFrameAt: null,
+    lastKeyAt: null,
 
     sleep: function (ms) {
       return new Promise(function (resolve) {
@@ -135,6 +142,7 @@ var Module = (function () {
 
   document.addEventListener("keydown", function (event) {
     if (!running || !Module.calledRun) return;
+    page.lastKeyAt = event.timeStamp;
     put(Module._web_key_text(), event.key);
     put(Module._web_code_text(), event.code);
     var result = Module._web_key_down(modifiers(event));
