@@ -14,6 +14,7 @@ var Module = (function () {
   var audio = null;
   var oscillator = null;
   var running = true;
+  var syncPending = false;
   var syncing = false;
   var syncAgain = false;
 
@@ -168,22 +169,28 @@ var Module = (function () {
   window.addEventListener("resize", fitScreen);
   fitScreen();
 
-  // The game folder: IndexedDB, written back after every change.
+  // The game folder: IndexedDB, written back after every change, once the
+  // program has finished making it (it sleeps next).
   function persist() {
-    if (syncing) {
-      syncAgain = true;
-      return;
-    }
-    syncing = true;
-    Module.FS.syncfs(false, function () {
-      syncing = false;
-      page.saves += 1;
-      listFiles();
-      if (syncAgain) {
-        syncAgain = false;
-        persist();
+    if (syncPending) return;
+    syncPending = true;
+    setTimeout(function () {
+      syncPending = false;
+      if (syncing) {
+        syncAgain = true;
+        return;
       }
-    });
+      syncing = true;
+      Module.FS.syncfs(false, function () {
+        syncing = false;
+        page.saves += 1;
+        listFiles();
+        if (syncAgain) {
+          syncAgain = false;
+          persist();
+        }
+      });
+    }, 0);
   }
 
   function inFolder(path) {
@@ -195,15 +202,15 @@ var Module = (function () {
     FS.close = function (stream) {
       var written = inFolder(stream.path) && (stream.flags & 3) !== 0;
       close.apply(FS, arguments);
-      if (written) setTimeout(persist, 0);
+      if (written) persist();
     };
     FS.rename = function (from, to) {
       rename.apply(FS, arguments);
-      if (inFolder(FS.lookupPath(to).path)) setTimeout(persist, 0);
+      if (inFolder(FS.lookupPath(to).path)) persist();
     };
     FS.unlink = function (path) {
       unlink.apply(FS, arguments);
-      setTimeout(persist, 0);
+      persist();
     };
   }
 
@@ -247,7 +254,7 @@ var Module = (function () {
       return;
     }
     if (file.size > largestUpload) {
-      say("El fichero es demasiado grande para ser una partida.");
+      say(name + ": es demasiado grande para ser una partida.");
       return;
     }
     file.arrayBuffer().then(function (buffer) {

@@ -8,6 +8,7 @@ Exits 77 (skipped) when the site is not built or python3-websocket is missing.
 """
 import json
 import os
+import re
 import struct
 import subprocess
 import sys
@@ -17,6 +18,7 @@ import zlib
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
+sys.dont_write_bytecode = True
 
 try:
     import browser
@@ -139,6 +141,24 @@ def read_png(data):
 GAME = keys("j", "e", "enter", "up", "up", "space", "enter", "up", "left", "left", "space", "enter", "a", "a", "s")
 
 
+def whole_game():
+    """Juego, Empezar and the winning game of bench/terminal.py, with two
+    steps back and two forward after its tenth capture."""
+    sys.path.insert(0, os.path.join(HERE, "..", "..", "bench"))
+    import terminal
+    names = {"Up": "up", "Down": "down", "Left": "left", "Right": "right", "Enter": "enter", "Space": "space"}
+    moves = [names[k] for k in terminal.winning_game_keys()]
+    after_tenth = [i for i, k in enumerate(moves) if k == "enter"][10] + 1
+    return ["j", "e"] + moves[:after_tenth] + ["a", "a", "s", "s"] + moves[after_tenth:]
+
+
+def clock_shown(rows):
+    """The minutes and seconds of the clock panel, below its title."""
+    title = next(r for r, row in enumerate(rows) if "Tiempo" in row)
+    minutes, seconds = re.search(r"(\d+) :\s*(\d+)", rows[title + 2]).groups()
+    return int(minutes), int(seconds)
+
+
 class Page(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
@@ -164,6 +184,16 @@ class Page(unittest.TestCase):
         press(self.page, GAME)
         # Two and a half seconds later the clock shows 2 on both.
         wait_for_screen(self.page, scripted(self.folder, *GAME, "+2500"))
+
+    def test_a_whole_winning_game_with_steps_back_and_forward_ends_as_on_the_scripted_machine(self):
+        moves = whole_game()
+        press(self.page, moves)
+        self.page.wait_for_text("Enhorabuena")
+        # The clock stopped at what the page's play took; the scripted
+        # machine's play takes as long.
+        minutes, seconds = clock_shown(self.page.rows())
+        played = (minutes * 60 + seconds) * 1000 + 500
+        wait_for_screen(self.page, scripted(self.folder, *moves[:-1], f"+{played}", moves[-1]))
 
     def test_alt_j_is_refused_as_on_the_pc_and_j_opens_the_game_menu(self):
         self.page.wait_for_text("Salida")
@@ -198,7 +228,7 @@ class Page(unittest.TestCase):
         self.page.wait_for_text("MAYUSCULA")
 
     def test_a_save_survives_a_reload_and_downloads_as_the_terminals_file(self):
-        name = "web" + str(os.getpid())
+        name = "guardada"  # the editor takes eight characters
         played = GAME + ["+2500"]
         saved = keys("esc", "f", "g", name, "enter")
         # The game is left when its clock shows 2 seconds, on both machines.
@@ -228,11 +258,39 @@ class Page(unittest.TestCase):
         with open(download, "rb") as file:
             self.assertEqual(file.read(), terminal_file)
 
+        # The save left no other file beside it.
+        entries = self.page.evaluate("Module.FS.readdir('/brincaldo')")
+        self.assertEqual([e for e in entries if e.startswith(name)], [name + ".brk"])
+
         # And after the browser is closed and started again.
         self.page.stop()
         self.page.start()
         self.page.open()
         self.assertIn(name + ".brk", self.page.evaluate("Module.FS.readdir('/brincaldo')"))
+
+    def test_a_file_brought_in_is_a_game_the_program_reads(self):
+        name = "traida"
+        saved = GAME + keys("esc", "f", "g", name, "enter")
+        scripted(self.folder, *saved)
+        saves = self.page.evaluate("Module.brincaldo.saves")
+        self.bring_in(os.path.join(self.folder, name + ".brk"))
+        self.page.wait_for(f"Module.brincaldo.saves > {saves}")
+        loaded = keys("f", "l", name, "enter", "j", "s")
+        press(self.page, loaded)
+        wait_for_screen(self.page, scripted(self.folder, *loaded))
+
+        # What cannot be a game file is not brought in at all.
+        big = os.path.join(self.folder, "grande.brk")
+        with open(big, "wb") as file:
+            file.write(bytes(100_000))
+        self.bring_in(big)
+        self.page.wait_for("document.getElementById('file-message').textContent.indexOf('grande') >= 0")
+        self.assertNotIn("grande.brk", self.page.evaluate("Module.FS.readdir('/brincaldo')"))
+
+    def bring_in(self, path):
+        document = self.page.call("DOM.getDocument")
+        node = self.page.call("DOM.querySelector", nodeId=document["root"]["nodeId"], selector="#upload")
+        self.page.call("DOM.setFileInputFiles", files=[path], nodeId=node["nodeId"])
 
     def test_leaving_the_program_shows_a_notice_to_start_again(self):
         self.page.wait_for_text("Salida")
@@ -269,7 +327,6 @@ VGA = [(0x00, 0x00, 0x00), (0x00, 0x00, 0xAA), (0x00, 0xAA, 0x00), (0x00, 0xAA, 
 
 
 def load_font():
-    import re
     with open(os.path.join(HERE, "..", "..", "platform", "web", "vga_font.h")) as file:
         text = file.read()
     return [[int(b, 16) for b in row.split(",")] for row in re.findall(r"\{(0x[^}]*)\}", text)]
