@@ -1,7 +1,8 @@
 // Runs the program on the scripted machine with the keys given, in the folder
 // given, and prints what the screen then shows: for each cell, its character
-// and its attribute, as hexadecimal, 4000 bytes on one line. The browser's
-// tests hold the page's screen to it.
+// and its attribute, as hexadecimal, 4000 bytes on one line; then the cursor's
+// row and column, or "hidden". The browser's tests hold the page's
+// screen to it.
 //
 // Usage: scripted_screen FOLDER EVENT...
 //   an event is a KeyCode in decimal, +MS for time passing, caps-on or caps-off.
@@ -40,5 +41,9 @@ int main(int argc, char** argv) {
         for (int col = 0; col < screen_cols; ++col)
             std::printf("%02x%02x", video_cell(row, col).ch, video_cell(row, col).attr);
     std::printf("\n");
+    if (scripted::cursor_visible())
+        std::printf("%d %d\n", scripted::cursor_row(), scripted::cursor_col());
+    else
+        std::printf("hidden\n");
     return 0;
 }

@@ -72,12 +72,20 @@ def press(page, names):
         page.key(k, code, text, modifiers, vk)
 
 
+def run_scripted(folder, *events):
+    args = [e if e.startswith("+") or e.startswith("caps-") else str(key(e)[1]) for e in events]
+    return subprocess.run([SCRIPTED, folder] + args, capture_output=True, text=True, check=True).stdout.split("\n")
+
+
 def scripted(folder, *events):
     """The scripted machine's cells after the events: key names, +MS, caps-on/off."""
-    args = [e if e.startswith("+") or e.startswith("caps-") else str(key(e)[1]) for e in events]
-    out = subprocess.run([SCRIPTED, folder] + args, capture_output=True, text=True, check=True).stdout
-    raw = bytes.fromhex(out.strip())
-    return list(raw)
+    return list(bytes.fromhex(run_scripted(folder, *events)[0]))
+
+
+def scripted_cursor(folder, *events):
+    """Where the scripted machine's cursor is after the events: row and column."""
+    row, col = run_scripted(folder, *events)[1].split()
+    return int(row), int(col)
 
 
 def text_of(raw):
@@ -226,6 +234,48 @@ class Page(unittest.TestCase):
                            "code: 'CapsLock', modifierCapsLock: true}))")
         wait_for_screen(self.page, scripted(self.folder, *typed, "caps-on", "+1"))
         self.page.wait_for_text("MAYUSCULA")
+
+    def test_the_cursor_covers_scan_lines_1_to_10_and_blinks(self):
+        typed = keys("f", "l", "ñ", "u")
+        press(self.page, typed)
+        wait_for_screen(self.page, scripted(self.folder, *typed))
+        row, col = scripted_cursor(self.folder, *typed)
+        ch, attr = self.page.cells()[row * 80 + col]
+        self.assertEqual(ch, 32)
+        # The cell's scan lines, each lit (all nine pixels in the foreground)
+        # or not, as the canvas shows them for a second.
+        seen = self.page.evaluate(f"""new Promise(function (resolve) {{
+            var context = document.getElementById('screen').getContext('2d');
+            var fg = {json.dumps(VGA[attr & 15])}, seen = [], end = performance.now() + 1000;
+            (function sample() {{
+                var data = context.getImageData({col * 9}, {row * 16}, 9, 16).data, lines = '';
+                for (var line = 0; line < 16; line++) {{
+                    var lit = true;
+                    for (var x = 0; x < 9; x++) {{
+                        var p = (line * 9 + x) * 4;
+                        lit = lit && data[p] === fg[0] && data[p + 1] === fg[1] && data[p + 2] === fg[2];
+                    }}
+                    lines += lit ? '1' : '0';
+                }}
+                if (seen.length === 0 || seen[seen.length - 1] !== lines) seen.push(lines);
+                if (performance.now() < end) requestAnimationFrame(sample); else resolve(seen);
+            }})();
+        }})""", await_promise=True)
+        shown = "0" + "1" * 10 + "0" * 5
+        self.assertEqual(set(seen), {shown, "0" * 16})
+        # Shown and hidden for eight of the VGA's frames each: about nine changes a second.
+        self.assertGreaterEqual(len(seen), 5)
+
+    def test_the_screen_is_scaled_by_a_whole_number_never_smoothed(self):
+        for width, height, scale in ((800, 600, 1), (1600, 1100, 2), (2400, 1500, 3)):
+            self.page.call("Emulation.setDeviceMetricsOverride", width=width, height=height,
+                           deviceScaleFactor=1, mobile=False)
+            self.page.wait_for(f"document.getElementById('screen').getBoundingClientRect().width === {720 * scale}")
+            self.assertEqual(self.page.evaluate("document.getElementById('screen').getBoundingClientRect().height"),
+                             400 * scale)
+        self.page.call("Emulation.clearDeviceMetricsOverride")
+        self.assertEqual(self.page.evaluate("getComputedStyle(document.getElementById('screen')).imageRendering"),
+                         "pixelated")
 
     def test_a_save_survives_a_reload_and_downloads_as_the_terminals_file(self):
         name = "guardada"  # the editor takes eight characters
