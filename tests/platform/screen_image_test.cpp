@@ -44,7 +44,7 @@ TEST(ScreenImage, ACellIsItsGlyphInItsForegroundOnItsBackground) {
     int top = 2 * cell_height;
     for (int line = 0; line < cell_height; ++line)
         for (int x = 0; x < 8; ++x) {
-            bool on = (vga_font['A'][line] >> (7 - x)) & 1;
+            bool on = (vga_font[uint8_t{'A'}][line] >> (7 - x)) & 1;
             ASSERT_EQ(pixel(*f.image, left + x, top + line), colour(on ? 14 : 4)) << line << "," << x;
         }
     // A letter leaves the ninth column in the background.
