@@ -42,7 +42,11 @@ std::string look(const char* what, const std::vector<KeyCode>& keys, void (*oper
     seen += "cursor " + std::to_string(scripted::cursor_row()) + "," +
             std::to_string(scripted::cursor_col()) + (scripted::cursor_visible() ? " shown" : " hidden") +
             "\ntones";
-    for (scripted::Tone tone : scripted::tones()) seen += " " + std::to_string(tone.hz);
+    // Two appends, not " " + ...: g++ 12's optimiser then sees no overlap (-Wrestrict).
+    for (scripted::Tone tone : scripted::tones()) {
+        seen += ' ';
+        seen += std::to_string(tone.hz);
+    }
     seen += "\nhardware";
     for (const std::string& change : scripted::hardware_log()) seen += " " + change;
     return seen + "\nmode " + std::to_string(scripted::video_mode()) + "\n";
