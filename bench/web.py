@@ -74,6 +74,8 @@ def main():
         for _ in range(NAVIGATIONS):
             page.open()
             firsts.append(page.evaluate("Module.brincaldo.firstFrameAt"))
+        # The first navigation fetches everything; the others find it in the cache.
+        print(f"first frame after the first navigation: {firsts[0]:.1f} ms")
         print(f"first frame after navigation, median of {NAVIGATIONS}: {statistics.median(firsts):.1f} ms"
               f" (worst {max(firsts):.1f} ms)")
 

@@ -14,6 +14,7 @@ var Module = (function () {
   var audio = null;
   var oscillator = null;
   var running = true;
+  var folderLoaded = false;
   var syncPending = false;
   var syncing = false;
   var syncAgain = false;
@@ -141,8 +142,13 @@ var Module = (function () {
     audio.suspend();
   }
 
+  function takingKeys() {
+    return running && folderLoaded && Module.calledRun;
+  }
+  page.takingKeys = takingKeys;
+
   document.addEventListener("keydown", function (event) {
-    if (!running || !Module.calledRun) return;
+    if (!takingKeys()) return;
     page.lastKeyAt = event.timeStamp;
     put(Module._web_key_text(), event.key);
     put(Module._web_code_text(), event.code);
@@ -152,7 +158,7 @@ var Module = (function () {
     if (audio === null) setTimeout(startAudio, 0);
   });
   document.addEventListener("keyup", function (event) {
-    if (!running || !Module.calledRun) return;
+    if (!takingKeys()) return;
     if (Module._web_modifiers(modifiers(event))) wakeUp();
   });
   document.addEventListener("pointerdown", function () { setTimeout(startAudio, 0); });
@@ -249,6 +255,7 @@ var Module = (function () {
   // A file brought in keeps its own name, in the game folder and nowhere else.
   function bringIn(file) {
     var name = file.name;
+    if (!folderLoaded) return;
     if (name === "" || name.charAt(0) === "." || /[\/\\\u0000]/.test(name)) {
       say("Ese nombre de fichero no vale aquí.");
       return;
@@ -290,10 +297,11 @@ var Module = (function () {
       FS.mount(FS.filesystems.IDBFS, {}, folder);
       FS.chdir(folder);
       watchFolder(FS);
-      Module.addRunDependency("game folder");
+      // The program starts at once; its keys wait for the folder, which only
+      // they can make it open.
       FS.syncfs(true, function () {
+        folderLoaded = true;
         listFiles();
-        Module.removeRunDependency("game folder");
       });
     }]
   };

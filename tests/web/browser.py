@@ -154,11 +154,11 @@ class Browser:
 
     def open(self):
         self.call("Page.navigate", url=self.url)
-        self.wait_for("window.Module && Module.calledRun && Module.brincaldo.frames > 0")
+        self.wait_for("window.Module && Module.brincaldo.frames > 0 && Module.brincaldo.takingKeys()")
 
     def reload(self):
         self.call("Page.reload")
-        self.wait_for("window.Module && Module.calledRun && Module.brincaldo.frames > 0")
+        self.wait_for("window.Module && Module.brincaldo.frames > 0 && Module.brincaldo.takingKeys()")
 
     def cells(self):
         """The 80x25 cells, each (character code, attribute)."""
