@@ -6,7 +6,7 @@ Debian's chromium and prints one figure a line: the first frame after
 navigation, key to drawn frame, the whole browser's CPU while the page idles
 at the menus and in play against a blank page, and what the page downloads,
 gzipped. Needs the web build (emcmake cmake -S . -B build-web && cmake
---build build-web), chromium and python3-websocket; takes about a minute.
+--build build-web), chromium and python3-websocket; takes about two minutes.
 
 usage: bench/web.py [SITE_FOLDER]
 """
@@ -24,7 +24,8 @@ import browser  # noqa: E402
 
 NAVIGATIONS = 10
 KEYS = 20
-IDLE_SECONDS = 10
+IDLE_SECONDS = 15
+SETTLE_SECONDS = 15  # what the browser still does after a page's start or keys (its collector)
 TICKS = os.sysconf("SC_CLK_TCK")
 
 
@@ -65,11 +66,24 @@ def idle_cpu(page, seconds):
     return 100 * (cpu_seconds(page.process.pid) - start) / seconds
 
 
+def idle(page, seconds):
+    """The whole browser's CPU, and the program's wake-ups and frames a second."""
+    counts = "[Module.brincaldo.wakeUps, Module.brincaldo.frames]"
+    wakes, frames = page.evaluate(counts)
+    cpu = idle_cpu(page, seconds)
+    wakes_after, frames_after = page.evaluate(counts)
+    return cpu, (wakes_after - wakes) / seconds, (frames_after - frames) / seconds
+
+
 def main():
     site = sys.argv[1] if len(sys.argv) > 1 else os.path.join(ROOT, "build-web", "site")
     if not os.path.exists(os.path.join(site, "brincaldo.wasm")):
         sys.exit(f"bench: no web build at {site}")
     with browser.Browser(site) as page:
+        # The browser first, settled, on a blank page of its own renderer.
+        page.call("Page.navigate", url="data:text/html,<!doctype html><title>blank</title>")
+        time.sleep(SETTLE_SECONDS)
+        blank = idle_cpu(page, IDLE_SECONDS)
         firsts = []
         for _ in range(NAVIGATIONS):
             page.open()
@@ -90,18 +104,18 @@ def main():
         print(f"menu bar: key to drawn frame, median of {KEYS}: {statistics.median(latencies):.2f} ms"
               f" (worst {max(latencies):.2f} ms)")
 
-        menus = idle_cpu(page, IDLE_SECONDS)
+        time.sleep(SETTLE_SECONDS)
+        menus = idle(page, IDLE_SECONDS)
         for name, code in (("j", "KeyJ"), ("e", "KeyE")):
             page.key(name, code, name, 0, ord(name.upper()))
         page.wait_for_text("Movimiento cero")
         page.key("Enter", "Enter", "\r", 0, 13)
         page.wait_for_text("CURSOR: elige casilla")
-        play = idle_cpu(page, IDLE_SECONDS)
-        page.call("Page.navigate", url="about:blank")
-        time.sleep(1)
-        blank = idle_cpu(page, IDLE_SECONDS)
-        print(f"whole browser, idle at the menu bar: {menus:.2f} % of a core (a blank page: {blank:.2f} %)")
-        print(f"whole browser, idle in the play loop: {play:.2f} % of a core (a blank page: {blank:.2f} %)")
+        time.sleep(SETTLE_SECONDS)
+        play = idle(page, IDLE_SECONDS)
+        for name, (cpu, wakes, frames) in (("at the menu bar", menus), ("in the play loop", play)):
+            print(f"idle {name}: whole browser {cpu:.2f} % of a core (a blank page: {blank:.2f} %), "
+                  f"{wakes:.1f} wake-ups and {frames:.1f} frames a second")
 
     total = 0
     for name in ("brincaldo.wasm", "brincaldo.js", "page.js", "index.html", "page.css"):

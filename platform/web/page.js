@@ -38,11 +38,13 @@ var Module = (function () {
     firstFrameAt: null,
     lastFrameAt: null,
     lastKeyAt: null,
+    wakeUps: 0,  // the program's sleeps ended
 
     sleep: function (ms) {
       return new Promise(function (resolve) {
         var timer = ms >= 0 ? setTimeout(done, ms) : null;
         function done() {
+          page.wakeUps += 1;
           if (timer !== null) clearTimeout(timer);
           wake = null;
           resolve();

@@ -26,7 +26,7 @@ EM_JS(double, js_time_of_day_ms, (), {
     return ((now.getHours() * 60 + now.getMinutes()) * 60 + now.getSeconds()) * 1000 + now.getMilliseconds();
 });
 // Sleeps until a key event wakes it, or until ms have passed (none when negative).
-EM_ASYNC_JS(void, js_sleep, (double ms), { await Module.brincaldo.sleep(ms); });
+EM_ASYNC_JS(void, js_sleep_ms, (int ms), { await Module.brincaldo.sleep(ms); });
 EM_JS(void, js_tone_on, (int hz), { Module.brincaldo.toneOn(hz); });
 EM_JS(void, js_tone_off, (), { Module.brincaldo.toneOff(); });
 EM_JS(void, js_ended, (), { Module.brincaldo.ended(); });
@@ -58,6 +58,10 @@ const double start_ms = js_now_ms();
 
 int64_t ns_of_ms(double ms) { return static_cast<int64_t>(std::llround(ms * 1e6)); }
 int64_t elapsed_ns() { return ns_of_ms(js_now_ms() - start_ms); }
+
+// A browser's timer counts whole milliseconds, cutting the fraction off: a
+// sleep rounded up never wakes before its time, to find nothing to do.
+void js_sleep(double ms) { js_sleep_ms(ms < 0 ? -1 : static_cast<int>(std::ceil(ms))); }
 
 bool cursor_shown() { return (machine.cursor.shape.start_line & cursor_hidden_bit) == 0; }
 
