@@ -73,12 +73,13 @@ def press(page, names):
 
 
 def run_scripted(folder, *events):
-    args = [e if e.startswith("+") or e.startswith("caps-") else str(key(e)[1]) for e in events]
+    args = [e if e.startswith("+") or e.startswith("caps-") or e.isdigit() else str(key(e)[1]) for e in events]
     return subprocess.run([SCRIPTED, folder] + args, capture_output=True, text=True, check=True).stdout.split("\n")
 
 
 def scripted(folder, *events):
-    """The scripted machine's cells after the events: key names, +MS, caps-on/off."""
+    """The scripted machine's cells after the events: key names, KeyCodes in
+    decimal, +MS, caps-on/off."""
     return list(bytes.fromhex(run_scripted(folder, *events)[0]))
 
 
@@ -223,6 +224,21 @@ class Page(unittest.TestCase):
         self.assertGreaterEqual(tone["ms"], 99)
         self.assertLess(tone["ms"], 400)
         self.assertEqual(self.page.evaluate("Module.brincaldo.audioState()"), "suspended")
+
+    def test_the_browser_does_not_act_on_the_keys_the_program_is_given(self):
+        self.page.wait_for_text("Salida")
+        # A listener on the window hears each key after the page's own.
+        self.page.evaluate("window.prevented = []; window.stillHere = true; "
+                           "window.addEventListener('keydown', function (e) { prevented.push(e.defaultPrevented); })")
+        for k, code, vk, modifiers in (("F1", "F1", 112, 0), ("F5", "F5", 116, 0), ("Tab", "Tab", 9, 0),
+                                       ("Tab", "Tab", 9, 8), ("Backspace", "Backspace", 8, 0),
+                                       ("Alt", "AltLeft", 18, 1), ("r", "KeyR", 82, 2)):
+            self.page.key(k, code, "", modifiers, vk)
+        self.assertEqual(self.page.evaluate("prevented"), [True] * 7)
+        # F5 and Ctrl+R reloaded nothing, Tab moved the focus nowhere.
+        self.assertTrue(self.page.evaluate("window.stillHere === true && document.activeElement === document.body"))
+        # And the program had them as the PC gives them: F1, F5, Tab, Shift+Tab, Backspace, Ctrl+R.
+        wait_for_screen(self.page, scripted(self.folder, "315", "319", "9", "271", "8", "18"))
 
     def test_n_tilde_and_caps_lock_in_the_file_name_editor(self):
         typed = keys("f", "l", "ñ", "u")
