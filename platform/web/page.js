@@ -61,8 +61,9 @@ var Module = (function () {
       }
     },
 
-    tones: [],  // each tone's frequency and length in ms, for the tests
+    tones: [],  // the last tones' frequencies and lengths in ms, for the tests
     toneOn: function (hz) {
+      if (page.tones.length === 100) page.tones.shift();
       page.tones.push({hz: hz, ms: 0, start: performance.now()});
       if (audio === null) return;
       var gain = audio.createGain();
@@ -169,7 +170,7 @@ var Module = (function () {
   function fitScreen() {
     var ratio = window.devicePixelRatio || 1;
     var room = document.getElementById("frame").clientWidth;
-    var height = window.innerHeight - 160;
+    var height = window.innerHeight - (document.body.offsetHeight - canvas.offsetHeight);
     var scale = Math.max(1, Math.floor(Math.min(room * ratio / canvas.width, height * ratio / canvas.height)));
     canvas.style.width = (canvas.width * scale / ratio) + "px";
     canvas.style.height = (canvas.height * scale / ratio) + "px";

@@ -4,7 +4,6 @@
 // can do is in page.js, reached through Module.brincaldo.
 #include <emscripten.h>
 
-#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -91,15 +90,16 @@ double ms_until_tick(int32_t tick) {
     return ns_until_tick(tick, ns_of_ms(start_time_of_day_ms), elapsed_ns()) / 1e6;
 }
 
+// The keydown's KeyboardEvent.key and .code, which the page writes here as
+// UTF-8, cut to fit, before it calls web_key_down.
+char key_text[64];
+char code_text[64];
+
 }  // namespace
 
 // What the page calls.
 extern "C" {
 
-// The keydown's KeyboardEvent.key and .code, which the page writes here as
-// UTF-8, cut to fit, before it calls web_key_down.
-char key_text[64];
-char code_text[64];
 EMSCRIPTEN_KEEPALIVE char* web_key_text() { return key_text; }
 EMSCRIPTEN_KEEPALIVE char* web_code_text() { return code_text; }
 
@@ -171,9 +171,8 @@ bool key_waiting() {
     if (machine.keys_count > 0) return true;
     present();
     if (may_sleep) {
-        double deadline = tick >= 0 ? js_now_ms() + ms_until_tick(tick) : -1;
         // A Caps Lock change wakes the sleep with no key: the loop shows it.
-        js_sleep(deadline >= 0 ? std::max(0.0, deadline - js_now_ms()) : -1);
+        js_sleep(tick >= 0 ? ms_until_tick(tick) : -1);
         if (machine.keys_count > 0) return true;
     }
     machine.after_empty_poll = true;
