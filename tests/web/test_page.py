@@ -334,7 +334,7 @@ class Page(unittest.TestCase):
         self.page.open()
         self.assertIn(name + ".brk", self.page.evaluate("Module.FS.readdir('/brincaldo')"))
 
-    def test_a_file_brought_in_is_a_game_the_program_reads(self):
+    def test_a_file_brought_in_or_dropped_is_a_game_the_program_reads(self):
         name = "traida"
         saved = GAME + keys("esc", "f", "g", name, "enter")
         scripted(self.folder, *saved)
@@ -345,11 +345,20 @@ class Page(unittest.TestCase):
         press(self.page, loaded)
         wait_for_screen(self.page, scripted(self.folder, *loaded))
 
+        # Dropped on the page, the same.
+        dropped = os.path.join(self.folder, "soltada.brk")
+        os.link(os.path.join(self.folder, name + ".brk"), dropped)
+        self.drop(dropped)
+        self.page.wait_for("Module.FS.readdir('/brincaldo').indexOf('soltada.brk') >= 0")
+        with open(dropped, "rb") as file:
+            self.assertEqual(self.page.evaluate("Array.from(Module.FS.readFile('/brincaldo/soltada.brk'))"),
+                             list(file.read()))
+
         # What cannot be a game file is not brought in at all.
         big = os.path.join(self.folder, "grande.brk")
         with open(big, "wb") as file:
             file.write(bytes(100_000))
-        self.bring_in(big)
+        self.drop(big)
         self.page.wait_for("document.getElementById('file-message').textContent.indexOf('grande') >= 0")
         self.assertNotIn("grande.brk", self.page.evaluate("Module.FS.readdir('/brincaldo')"))
 
@@ -357,6 +366,11 @@ class Page(unittest.TestCase):
         document = self.page.call("DOM.getDocument")
         node = self.page.call("DOM.querySelector", nodeId=document["root"]["nodeId"], selector="#upload")
         self.page.call("DOM.setFileInputFiles", files=[path], nodeId=node["nodeId"])
+
+    def drop(self, path):
+        data = {"items": [], "files": [path], "dragOperationsMask": 1}
+        for kind in ("dragEnter", "dragOver", "drop"):
+            self.page.call("Input.dispatchDragEvent", type=kind, x=300, y=200, data=data)
 
     def test_leaving_the_program_shows_a_notice_to_start_again(self):
         self.page.wait_for_text("Salida")
