@@ -292,7 +292,6 @@ var Module = (function () {
   document.getElementById("restart").addEventListener("click", function () { location.reload(); });
 
   return {
-    canvas: canvas,
     brincaldo: page,
     preRun: [function () {
       var FS = Module.FS;
