@@ -5,7 +5,7 @@ from u_vga16.bdf (see platform/web/FONT-LICENSE).
 
 Each console font holds part of CP437; the glyph of a code is looked up by its
 Unicode character (platform/cp437.h's table) in the fonts below, the first
-that has it winning. The two pointing triangles, 10h and 11h, are in none of
+that has it winning (the Greek one gives the Greek letters and some symbols). The two pointing triangles, 10h and 11h, are in none of
 them and are drawn here.
 
 Usage: tools/vga_font.py OUTPUT.h [FONT_FOLDER]
@@ -16,7 +16,7 @@ import re
 import struct
 import sys
 
-FONTS = ["Lat15-VGA16", "FullGreek-VGA16", "FullCyrSlav-VGA16", "CyrKoi-VGA16", "Arabic-VGA16"]
+FONTS = ["Lat15-VGA16", "FullGreek-VGA16"]
 HEIGHT = 16
 
 # The triangles, drawn for this program in the style of the others, one byte a
