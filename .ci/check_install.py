@@ -34,6 +34,7 @@ COMMON = {
     f"{DOC}/docs/file-format.md",
     f"{DOC}/docs/screen.svg",
     f"{DOC}/docs/screen.txt",
+    f"{DOC}/docs/web-page.png",
     "share/applications/brincaldo.desktop",
     "share/icons/hicolor/scalable/apps/brincaldo.svg",
     "share/icons/hicolor/64x64/apps/brincaldo.png",
