@@ -119,9 +119,14 @@ bool take_name(const FileToReplace& file, const std::string& temporary) {
         return names_file(file.folder, file.name_in_folder, file.device, file.inode) &&
                renameat(file.folder, temporary.c_str(), file.folder, name) == 0;
     }
+#ifdef RENAME_NOREPLACE
     if (renameat2(file.folder, temporary.c_str(), file.folder, name, RENAME_NOREPLACE) == 0) return true;
     // A file system that cannot keep the name free: it was a moment ago.
     return errno == EINVAL && renameat(file.folder, temporary.c_str(), file.folder, name) == 0;
+#else
+    // A C library without renameat2 (emscripten's, whose files no other program shares).
+    return renameat(file.folder, temporary.c_str(), file.folder, name) == 0;
+#endif
 }
 
 // Names an unnamed file; never over an existing name. Nothing when it

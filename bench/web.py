@@ -1,0 +1,131 @@
+#!/usr/bin/python3
+"""Brincaldo's web page in a headless Chromium, measured from outside.
+
+Serves the web build's site on 127.0.0.1 (as tests/web does), opens it in
+Debian's chromium and prints one figure a line: the first frame after
+navigation, key to drawn frame, the whole browser's CPU while the page idles
+at the menus and in play against a blank page, and what the page downloads,
+gzipped. Needs the web build (emcmake cmake -S . -B build-web && cmake
+--build build-web), chromium and python3-websocket; takes about two minutes.
+
+usage: bench/web.py [SITE_FOLDER]
+"""
+import gzip
+import os
+import statistics
+import sys
+import time
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(0, os.path.join(ROOT, "tests", "web"))
+sys.dont_write_bytecode = True
+
+import browser  # noqa: E402
+
+NAVIGATIONS = 10
+KEYS = 20
+IDLE_SECONDS = 15
+SETTLE_SECONDS = 15  # what the browser still does after a page's start or keys (its collector)
+TICKS = os.sysconf("SC_CLK_TCK")
+
+
+def descendants(pid):
+    children = {}
+    for entry in os.listdir("/proc"):
+        if entry.isdigit():
+            try:
+                with open(f"/proc/{entry}/stat") as f:
+                    fields = f.read().rsplit(")", 1)[1].split()
+                children.setdefault(int(fields[1]), []).append(int(entry))
+            except OSError:
+                pass
+    found, todo = [], [pid]
+    while todo:
+        p = todo.pop()
+        found.append(p)
+        todo.extend(children.get(p, []))
+    return found
+
+
+def cpu_seconds(pid):
+    total = 0
+    for p in descendants(pid):
+        try:
+            with open(f"/proc/{p}/stat") as f:
+                fields = f.read().rsplit(")", 1)[1].split()
+            total += int(fields[11]) + int(fields[12])
+        except OSError:
+            pass
+    return total / TICKS
+
+
+def idle_cpu(page, seconds):
+    """The whole browser's CPU while nothing is done, in % of a core."""
+    start = cpu_seconds(page.process.pid)
+    time.sleep(seconds)
+    return 100 * (cpu_seconds(page.process.pid) - start) / seconds
+
+
+def idle(page, seconds):
+    """The whole browser's CPU, and the program's wake-ups and frames a second."""
+    counts = "[Module.brincaldo.wakeUps, Module.brincaldo.frames]"
+    wakes, frames = page.evaluate(counts)
+    cpu = idle_cpu(page, seconds)
+    wakes_after, frames_after = page.evaluate(counts)
+    return cpu, (wakes_after - wakes) / seconds, (frames_after - frames) / seconds
+
+
+def main():
+    site = sys.argv[1] if len(sys.argv) > 1 else os.path.join(ROOT, "build-web", "site")
+    if not os.path.exists(os.path.join(site, "brincaldo.wasm")):
+        sys.exit(f"bench: no web build at {site}")
+    with browser.Browser(site) as page:
+        # The browser first, settled, on a blank page of its own renderer.
+        page.call("Page.navigate", url="data:text/html,<!doctype html><title>blank</title>")
+        time.sleep(SETTLE_SECONDS)
+        blank = idle_cpu(page, IDLE_SECONDS)
+        firsts = []
+        for _ in range(NAVIGATIONS):
+            page.open()
+            firsts.append(page.evaluate("Module.brincaldo.firstFrameAt"))
+        # The first navigation fetches everything; the others find it in the cache.
+        print(f"first frame after the first navigation: {firsts[0]:.1f} ms")
+        print(f"first frame after navigation, median of {NAVIGATIONS}: {statistics.median(firsts):.1f} ms"
+              f" (worst {max(firsts):.1f} ms)")
+
+        page.wait_for_text("Salida")
+        latencies = []
+        for i in range(KEYS):
+            frames = page.frames()
+            name = "ArrowRight" if i % 2 == 0 else "ArrowLeft"
+            page.key(name, name, "", 0, 39 if i % 2 == 0 else 37)
+            page.wait_for(f"Module.brincaldo.frames > {frames}")
+            latencies.append(page.evaluate("Module.brincaldo.lastFrameAt - Module.brincaldo.lastKeyAt"))
+        print(f"menu bar: key to drawn frame, median of {KEYS}: {statistics.median(latencies):.2f} ms"
+              f" (worst {max(latencies):.2f} ms)")
+
+        time.sleep(SETTLE_SECONDS)
+        menus = idle(page, IDLE_SECONDS)
+        for name, code in (("j", "KeyJ"), ("e", "KeyE")):
+            page.key(name, code, name, 0, ord(name.upper()))
+        page.wait_for_text("Movimiento cero")
+        page.key("Enter", "Enter", "\r", 0, 13)
+        page.wait_for_text("CURSOR: elige casilla")
+        time.sleep(SETTLE_SECONDS)
+        play = idle(page, IDLE_SECONDS)
+        for name, (cpu, wakes, frames) in (("at the menu bar", menus), ("in the play loop", play)):
+            print(f"idle {name}: whole browser {cpu:.2f} % of a core (a blank page: {blank:.2f} %), "
+                  f"{wakes:.1f} wake-ups and {frames:.1f} frames a second")
+
+    total = 0
+    for name in ("brincaldo.wasm", "brincaldo.js", "page.js", "index.html", "page.css"):
+        with open(os.path.join(site, name), "rb") as f:
+            data = f.read()
+        size = len(gzip.compress(data, 9))
+        total += size
+        print(f"{name}: {len(data) / 1024:.1f} KiB, gzipped {size / 1024:.1f} KiB")
+    print(f"the page's download, gzipped: {total / 1024:.1f} KiB")
+
+
+if __name__ == "__main__":
+    main()

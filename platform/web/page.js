@@ -1,0 +1,310 @@
+// The page around the program: what only the browser can do. The program
+// (platform/web/web.cpp) draws, maps keys and keeps time; this shows its
+// image, hands it key events, wakes it, sounds its tones and keeps its folder.
+"use strict";
+
+var Module = (function () {
+  var folder = "/brincaldo";
+  var largestUpload = 65536;
+  var canvas = document.getElementById("screen");
+  var context = canvas.getContext("2d");
+  var image = null;
+  var wake = null;
+  var blinkTimer = null;
+  var audio = null;
+  var oscillator = null;
+  var running = true;
+  var folderLoaded = false;
+  var syncPending = false;
+  var syncing = false;
+  var syncAgain = false;
+
+  var page = {
+    saves: 0,  // game-folder syncs done, for the tests
+    finished: false,
+
+    show: function (heap, pointer, x, y, width, height) {
+      if (image === null)
+        image = new ImageData(new Uint8ClampedArray(heap.buffer, pointer, canvas.width * canvas.height * 4),
+                              canvas.width, canvas.height);
+      context.putImageData(image, 0, 0, x, y, width, height);
+      page.frames += 1;
+      page.lastFrameAt = performance.now();
+      if (page.firstFrameAt === null) page.firstFrameAt = page.lastFrameAt;
+    },
+    // For the tests and the benchmark: frames drawn, when the first and the
+    // last were, and when the last keydown came (all on performance.now()).
+    frames: 0,
+    firstFrameAt: null,
+    lastFrameAt: null,
+    lastKeyAt: null,
+    wakeUps: 0,  // the program's sleeps ended
+
+    sleep: function (ms) {
+      return new Promise(function (resolve) {
+        var timer = ms >= 0 ? setTimeout(done, ms) : null;
+        function done() {
+          page.wakeUps += 1;
+          if (timer !== null) clearTimeout(timer);
+          wake = null;
+          resolve();
+        }
+        wake = done;
+      });
+    },
+
+    cursorBlinks: function (blinking) {
+      if (blinking && blinkTimer === null) nextBlink();
+      if (!blinking && blinkTimer !== null) {
+        clearTimeout(blinkTimer);
+        blinkTimer = null;
+      }
+    },
+
+    tones: [],  // the last tones' frequencies and lengths in ms, for the tests
+    toneOn: function (hz) {
+      if (page.tones.length === 100) page.tones.shift();
+      page.tones.push({hz: hz, ms: 0, start: performance.now()});
+      if (audio === null) return;
+      var gain = audio.createGain();
+      gain.gain.value = 0.15;
+      gain.connect(audio.destination);
+      oscillator = audio.createOscillator();
+      oscillator.type = "square";
+      oscillator.frequency.value = hz;
+      oscillator.connect(gain);
+      oscillator.start();
+      audio.resume();
+    },
+
+    toneOff: function () {
+      var last = page.tones[page.tones.length - 1];
+      if (last && last.ms === 0) last.ms = performance.now() - last.start;
+      if (oscillator !== null) {
+        oscillator.stop();
+        oscillator.disconnect();
+        oscillator = null;
+      }
+      if (audio !== null) audio.suspend();
+    },
+
+    audioState: function () {
+      return audio === null ? "none" : audio.state;
+    },
+
+    ended: function () {
+      running = false;
+      page.cursorBlinks(false);
+      page.finished = true;
+      document.getElementById("ended").hidden = false;
+      document.getElementById("restart").focus();
+    },
+
+    // The screen's cells, character and attribute, for the tests.
+    cells: function () {
+      var at = Module._web_video_memory();
+      return Array.from(Module.HEAPU8.subarray(at, at + 80 * 25 * 2));
+    }
+  };
+
+  function nextBlink() {
+    var half = Module._web_blink_half_ms();
+    blinkTimer = setTimeout(function () {
+      blinkTimer = null;
+      Module._web_blink();
+      if (running) nextBlink();
+    }, half - (performance.now() % half) + 1);
+  }
+
+  function wakeUp() {
+    if (wake !== null) wake();
+  }
+
+  // The modifier bits of platform/web/web_keys.h.
+  function modifiers(event) {
+    return (event.shiftKey ? 1 : 0) | (event.ctrlKey ? 2 : 0) | (event.altKey ? 4 : 0) |
+           (event.getModifierState("AltGraph") ? 8 : 0) | (event.metaKey ? 16 : 0) |
+           (event.getModifierState("CapsLock") ? 32 : 0);
+  }
+
+  // A text as UTF-8 at the program's buffer of 64 bytes, cut at a whole character.
+  var encoder = new TextEncoder();
+  function put(at, text) {
+    var bytes = encoder.encode(text);
+    var length = Math.min(bytes.length, 63);
+    while (length > 0 && length < bytes.length && (bytes[length] & 0xC0) === 0x80) length -= 1;
+    Module.HEAPU8.set(bytes.subarray(0, length), at);
+    Module.HEAPU8[at + length] = 0;
+  }
+
+  // Browsers allow sound only after a gesture; made after the key is handled,
+  // since making it takes a while.
+  function startAudio() {
+    if (audio !== null || typeof AudioContext === "undefined") return;
+    audio = new AudioContext();
+    audio.suspend();
+  }
+
+  function takingKeys() {
+    return running && folderLoaded && Module.calledRun;
+  }
+  page.takingKeys = takingKeys;
+
+  document.addEventListener("keydown", function (event) {
+    if (!takingKeys()) return;
+    page.lastKeyAt = event.timeStamp;
+    put(Module._web_key_text(), event.key);
+    put(Module._web_code_text(), event.code);
+    var result = Module._web_key_down(modifiers(event));
+    if (result & 1) event.preventDefault();
+    if (result & 2) wakeUp();
+    if (audio === null) setTimeout(startAudio, 0);
+  });
+  document.addEventListener("keyup", function (event) {
+    if (!takingKeys()) return;
+    if (Module._web_modifiers(modifiers(event))) wakeUp();
+  });
+  document.addEventListener("pointerdown", function () { setTimeout(startAudio, 0); });
+
+  // The screen as large as the window allows, by a whole number of device pixels.
+  function fitScreen() {
+    var ratio = window.devicePixelRatio || 1;
+    var room = document.getElementById("frame").clientWidth;
+    var height = window.innerHeight - (document.body.offsetHeight - canvas.offsetHeight);
+    var scale = Math.max(1, Math.floor(Math.min(room * ratio / canvas.width, height * ratio / canvas.height)));
+    canvas.style.width = (canvas.width * scale / ratio) + "px";
+    canvas.style.height = (canvas.height * scale / ratio) + "px";
+  }
+  window.addEventListener("resize", fitScreen);
+  fitScreen();
+
+  // The game folder: IndexedDB, written back after every change, once the
+  // program has finished making it (it sleeps next).
+  function persist() {
+    if (syncPending) return;
+    syncPending = true;
+    setTimeout(function () {
+      syncPending = false;
+      if (syncing) {
+        syncAgain = true;
+        return;
+      }
+      syncing = true;
+      Module.FS.syncfs(false, function () {
+        syncing = false;
+        page.saves += 1;
+        listFiles();
+        if (syncAgain) {
+          syncAgain = false;
+          persist();
+        }
+      });
+    }, 0);
+  }
+
+  function inFolder(path) {
+    return typeof path === "string" && path.indexOf(folder + "/") === 0;
+  }
+
+  function watchFolder(FS) {
+    var close = FS.close, rename = FS.rename, unlink = FS.unlink;
+    FS.close = function (stream) {
+      var written = inFolder(stream.path) && (stream.flags & 3) !== 0;
+      close.apply(FS, arguments);
+      if (written) persist();
+    };
+    FS.rename = function (from, to) {
+      rename.apply(FS, arguments);
+      if (inFolder(FS.lookupPath(to).path)) persist();
+    };
+    FS.unlink = function (path) {
+      unlink.apply(FS, arguments);
+      persist();
+    };
+  }
+
+  function listFiles() {
+    var select = document.getElementById("saved");
+    var names = Module.FS.readdir(folder).filter(function (name) {
+      return Module.FS.isFile(Module.FS.stat(folder + "/" + name).mode);
+    }).sort();
+    select.textContent = "";
+    names.forEach(function (name) {
+      var option = document.createElement("option");
+      option.textContent = name;
+      select.appendChild(option);
+    });
+    document.getElementById("download").disabled = names.length === 0;
+  }
+
+  function say(text) {
+    document.getElementById("file-message").textContent = text;
+  }
+
+  document.getElementById("download").addEventListener("click", function () {
+    var name = document.getElementById("saved").value;
+    if (!name) return;
+    var bytes = Module.FS.readFile(folder + "/" + name);
+    var link = document.createElement("a");
+    link.href = URL.createObjectURL(new Blob([bytes], {type: "application/octet-stream"}));
+    link.download = name;
+    document.body.appendChild(link);
+    link.click();
+    link.remove();
+    setTimeout(function () { URL.revokeObjectURL(link.href); }, 1000);
+    canvas.focus();
+  });
+
+  // A file brought in keeps its own name, in the game folder and nowhere else.
+  function bringIn(file) {
+    var name = file.name;
+    if (!folderLoaded) return;
+    if (name === "" || name.charAt(0) === "." || /[\/\\\u0000]/.test(name)) {
+      say("Ese nombre de fichero no vale aquí.");
+      return;
+    }
+    if (file.size > largestUpload) {
+      say(name + ": es demasiado grande para ser una partida.");
+      return;
+    }
+    file.arrayBuffer().then(function (buffer) {
+      Module.FS.writeFile(folder + "/" + name, new Uint8Array(buffer));
+      persist();
+      say("Traído: " + name);
+    });
+  }
+
+  document.getElementById("upload").addEventListener("change", function (event) {
+    if (event.target.files.length > 0) bringIn(event.target.files[0]);
+    event.target.value = "";
+    canvas.focus();
+  });
+  document.addEventListener("dragover", function (event) {
+    event.preventDefault();
+    document.body.classList.add("dragging");
+  });
+  document.addEventListener("dragleave", function () { document.body.classList.remove("dragging"); });
+  document.addEventListener("drop", function (event) {
+    event.preventDefault();
+    document.body.classList.remove("dragging");
+    if (event.dataTransfer.files.length > 0) bringIn(event.dataTransfer.files[0]);
+  });
+  document.getElementById("restart").addEventListener("click", function () { location.reload(); });
+
+  return {
+    brincaldo: page,
+    preRun: [function () {
+      var FS = Module.FS;
+      FS.mkdir(folder);
+      FS.mount(FS.filesystems.IDBFS, {}, folder);
+      FS.chdir(folder);
+      watchFolder(FS);
+      // The program starts at once; its keys wait for the folder, which only
+      // they can make it open.
+      FS.syncfs(true, function () {
+        folderLoaded = true;
+        listFiles();
+      });
+    }]
+  };
+})();

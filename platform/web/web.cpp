@@ -1,0 +1,225 @@
+// The platform in a web page: video memory drawn on a canvas, keys from the
+// page's keydown events, the pauses and key waits asleep on the browser's
+// event loop (Asyncify), and the speaker as Web Audio. What only the browser
+// can do is in page.js, reached through Module.brincaldo.
+#include <emscripten.h>
+
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <utility>
+
+#include "platform/bios_ticks.h"
+#include "platform/platform.h"
+#include "platform/web/screen_image.h"
+#include "platform/web/web_keys.h"
+
+// clang-format off
+EM_JS(void, js_show, (const uint8_t* rgba, int x, int y, int width, int height), {
+    Module.brincaldo.show(HEAPU8, rgba, x, y, width, height);
+});
+EM_JS(void, js_cursor_blinks, (int blinking), { Module.brincaldo.cursorBlinks(blinking); });
+EM_JS(double, js_now_ms, (), { return performance.now(); });
+EM_JS(double, js_time_of_day_ms, (), {
+    var now = new Date();
+    return ((now.getHours() * 60 + now.getMinutes()) * 60 + now.getSeconds()) * 1000 + now.getMilliseconds();
+});
+// Sleeps until a key event wakes it, or until ms have passed (none when negative).
+EM_ASYNC_JS(void, js_sleep_ms, (int ms), { await Module.brincaldo.sleep(ms); });
+EM_JS(void, js_tone_on, (int hz), { Module.brincaldo.toneOn(hz); });
+EM_JS(void, js_tone_off, (), { Module.brincaldo.toneOff(); });
+EM_JS(void, js_ended, (), { Module.brincaldo.ended(); });
+// clang-format on
+
+namespace {
+
+constexpr uint8_t found_video_mode = 3;
+
+struct Machine {
+    std::array<VideoCell, screen_rows * screen_cols> video{};
+    Cursor cursor;
+    uint8_t mode = found_video_mode;
+    bool mode_changed = false;
+    std::array<uint8_t, 16> keys{};
+    int keys_head = 0;
+    int keys_count = 0;
+    bool caps_lock = false;
+    int32_t wake_tick = -1;
+    bool after_empty_poll = false;
+};
+
+Machine machine;
+ScreenImage image;
+ShownScreen shown;
+
+const double start_time_of_day_ms = js_time_of_day_ms();
+const double start_ms = js_now_ms();
+
+int64_t ns_of_ms(double ms) { return static_cast<int64_t>(std::llround(ms * 1e6)); }
+int64_t elapsed_ns() { return ns_of_ms(js_now_ms() - start_ms); }
+
+// A browser's timer counts whole milliseconds, cutting the fraction off: a
+// sleep rounded up never wakes before its time, to find nothing to do.
+void js_sleep(double ms) { js_sleep_ms(ms < 0 ? -1 : static_cast<int>(std::ceil(ms))); }
+
+bool cursor_shown() { return (machine.cursor.shape.start_line & cursor_hidden_bit) == 0; }
+
+void present() {
+    machine.cursor.blink_on = cursor_blink_on_at(js_now_ms());
+    PixelRect changed = update_image(image, shown, machine.video.data(), machine.cursor);
+    if (changed.width > 0) js_show(image.rgba.data(), changed.x, changed.y, changed.width, changed.height);
+    js_cursor_blinks(cursor_shown());
+}
+
+void push_key(PcKey key) {
+    for (int i = 0; i < key.length && machine.keys_count < static_cast<int>(machine.keys.size()); ++i)
+        machine.keys[(machine.keys_head + machine.keys_count++) % machine.keys.size()] = key.bytes[i];
+}
+
+// Sleeps until a key comes or the deadline (ms on js_now_ms, negative for none).
+bool sleep_for_key(double deadline_ms) {
+    while (machine.keys_count == 0) {
+        double now = js_now_ms();
+        if (deadline_ms >= 0 && now >= deadline_ms) return false;
+        js_sleep(deadline_ms >= 0 ? deadline_ms - now : -1);
+    }
+    return true;
+}
+
+double ms_until_tick(int32_t tick) {
+    return ns_until_tick(tick, ns_of_ms(start_time_of_day_ms), elapsed_ns()) / 1e6;
+}
+
+// The keydown's KeyboardEvent.key and .code, which the page writes here as
+// UTF-8, cut to fit, before it calls web_key_down.
+char key_text[64];
+char code_text[64];
+
+}  // namespace
+
+// What the page calls.
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE char* web_key_text() { return key_text; }
+EMSCRIPTEN_KEEPALIVE char* web_code_text() { return code_text; }
+
+// A keydown: what it gives the program; bit 0 of the result asks the page to
+// prevent the browser's own action, bit 1 to wake the program.
+EMSCRIPTEN_KEEPALIVE int web_key_down(int modifiers) {
+    bool caps = (modifiers & web_caps_lock) != 0;
+    bool caps_changed = std::exchange(machine.caps_lock, caps) != caps;
+    WebKey mapped = web_key({key_text, code_text, static_cast<uint8_t>(modifiers)});
+    push_key(mapped.key);
+    return (mapped.prevent_default ? 1 : 0) | (mapped.key.length > 0 || caps_changed ? 2 : 0);
+}
+
+// Any other key event, for the Caps Lock state it carries: 1 when it changed.
+EMSCRIPTEN_KEEPALIVE int web_modifiers(int modifiers) {
+    bool caps = (modifiers & web_caps_lock) != 0;
+    return std::exchange(machine.caps_lock, caps) != caps ? 1 : 0;
+}
+
+// The cursor's blink: its cell drawn again in the half of the blink it is in now.
+EMSCRIPTEN_KEEPALIVE void web_blink() {
+    Cursor cursor = shown.cursor;
+    cursor.blink_on = cursor_blink_on_at(js_now_ms());
+    PixelRect changed = update_image(image, shown, shown.cells.data(), cursor);
+    if (changed.width > 0) js_show(image.rgba.data(), changed.x, changed.y, changed.width, changed.height);
+}
+
+EMSCRIPTEN_KEEPALIVE double web_blink_half_ms() { return cursor_blink_half_ms; }
+
+EMSCRIPTEN_KEEPALIVE const VideoCell* web_video_memory() { return machine.video.data(); }
+}
+
+VideoCell* video_memory() { return machine.video.data(); }
+
+void video_present() { present(); }
+
+void hw_cursor_set_position(int row, int col) {
+    machine.cursor.row = row;
+    machine.cursor.col = col;
+}
+
+void hw_cursor_set_shape(uint8_t start_line, uint8_t end_line) {
+    machine.cursor.shape = {start_line, end_line};
+}
+
+uint8_t video_mode_get() { return machine.mode; }
+
+// The program gives the screen back in the mode it found only as it ends:
+// the page then says so, since with Asyncify main's return reaches no one.
+void video_mode_set(uint8_t mode) {
+    bool ending = machine.mode_changed && mode == found_video_mode;
+    machine.mode = mode;
+    machine.mode_changed = true;
+    machine.video.fill(VideoCell{});
+    if (ending) {
+        present();
+        js_ended();
+    }
+}
+
+void key_wait_until_tick(int32_t tick) { machine.wake_tick = tick; }
+
+// The page has the Caps Lock state only with key events, which wake the poll.
+void key_wait_watching_caps_lock() {}
+
+bool key_waiting() {
+    bool may_sleep = std::exchange(machine.after_empty_poll, false);
+    int32_t tick = std::exchange(machine.wake_tick, -1);
+    if (machine.keys_count > 0) return true;
+    present();
+    if (may_sleep) {
+        // A Caps Lock change wakes the sleep with no key: the loop shows it.
+        js_sleep(tick >= 0 ? ms_until_tick(tick) : -1);
+        if (machine.keys_count > 0) return true;
+    }
+    machine.after_empty_poll = true;
+    return false;
+}
+
+uint8_t key_read_byte() {
+    machine.after_empty_poll = false;
+    if (machine.keys_count == 0) {
+        present();
+        sleep_for_key(-1);
+    }
+    uint8_t byte = machine.keys[machine.keys_head];
+    machine.keys_head = (machine.keys_head + 1) % static_cast<int>(machine.keys.size());
+    --machine.keys_count;
+    return byte;
+}
+
+uint8_t shift_flags() { return machine.caps_lock ? shift_flag_caps_lock : 0; }
+
+// No pointer is read yet: the program plays by keys alone here.
+bool mouse_enable() { return false; }
+MouseEvent mouse_read() { return {}; }
+
+void tone_start(uint16_t hz) {
+    present();
+    // The PC's timer cannot divide its clock down to 18 Hz or less.
+    if (hz <= 18) return;
+    js_tone_on(hz);
+}
+
+void tone_stop() { js_tone_off(); }
+
+void delay_ms(uint32_t ms) {
+    machine.after_empty_poll = false;
+    present();
+    double deadline = js_now_ms() + ms;
+    for (double now = js_now_ms(); now < deadline; now = js_now_ms()) js_sleep(deadline - now);
+}
+
+uint32_t delay_ms_until_key(uint32_t ms) {
+    machine.after_empty_poll = false;
+    present();
+    double deadline = js_now_ms() + ms;
+    if (!sleep_for_key(deadline)) return 0;
+    double left = deadline - js_now_ms();
+    return left > 0 ? static_cast<uint32_t>(std::ceil(left)) : 0;
+}
+
+int32_t ticks_since_midnight() { return bios_ticks(ns_of_ms(start_time_of_day_ms), elapsed_ns()); }

@@ -1,0 +1,205 @@
+"""A headless Chromium showing the web build's site, driven over its remote
+debugging protocol; the site is served on 127.0.0.1 only, from a port the
+system picks. Needs Debian's chromium and python3-websocket.
+"""
+import base64
+import functools
+import http.server
+import json
+import os
+import shutil
+import subprocess
+import tempfile
+import threading
+import time
+
+import websocket
+
+CP437 = bytes(range(256)).decode("cp437")
+
+
+class QuietHandler(http.server.SimpleHTTPRequestHandler):
+    def log_message(self, *args):
+        pass
+
+
+def serve(site):
+    handler = functools.partial(QuietHandler, directory=site)
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    return server
+
+
+class Browser:
+    def __init__(self, site, profile=None):
+        self.server = serve(site)
+        self.url = f"http://127.0.0.1:{self.server.server_address[1]}/"
+        self.own_profile = profile is None
+        self.profile = profile or tempfile.mkdtemp(prefix="brincaldo-chromium-")
+        self.downloads = os.path.join(self.profile, "downloads")
+        os.makedirs(self.downloads, exist_ok=True)
+        self.process = None
+        self.socket = None
+        self.next_id = 0
+        self.events = []
+        self.start()
+
+    # The browser itself.
+
+    def start(self):
+        port_file = os.path.join(self.profile, "DevToolsActivePort")
+        if os.path.exists(port_file):
+            os.remove(port_file)
+        command = ["chromium", "--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
+                   "--disable-background-networking", "--disable-component-update", "--disable-sync",
+                   "--remote-debugging-address=127.0.0.1", "--remote-debugging-port=0",
+                   f"--user-data-dir={self.profile}", "--window-size=800,600", "about:blank"]
+        if os.geteuid() == 0:
+            command.insert(1, "--no-sandbox")
+        self.process = subprocess.Popen(command, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        deadline = time.monotonic() + 30
+        while len(self.read_port_file(port_file)) < 2:
+            if time.monotonic() > deadline or self.process.poll() is not None:
+                raise RuntimeError("chromium did not start")
+            time.sleep(0.05)
+        port = self.read_port_file(port_file)[0]
+        targets = self.http_json(port, "/json/list")
+        page = next(t for t in targets if t["type"] == "page")
+        self.socket = websocket.create_connection(page["webSocketDebuggerUrl"], timeout=30,
+                                                  suppress_origin=True)
+        self.call("Page.enable")
+        self.call("Runtime.enable")
+        self.call("Browser.setDownloadBehavior", behavior="allow", downloadPath=self.downloads,
+                  eventsEnabled=True)
+
+    @staticmethod
+    def read_port_file(path):
+        """The port and the browser's path, once Chromium has written them."""
+        try:
+            with open(path) as file:
+                return file.read().split()
+        except FileNotFoundError:
+            return []
+
+    @staticmethod
+    def http_json(port, path):
+        import urllib.request
+        with urllib.request.urlopen(f"http://127.0.0.1:{port}{path}", timeout=10) as answer:
+            return json.load(answer)
+
+    def stop(self):
+        if self.socket is not None:
+            try:
+                self.call("Browser.close")
+            except Exception:
+                pass
+            self.socket.close()
+            self.socket = None
+        if self.process is not None:
+            try:
+                self.process.wait(timeout=10)
+            except subprocess.TimeoutExpired:
+                self.process.kill()
+                self.process.wait()
+            self.process = None
+
+    def close(self):
+        self.stop()
+        self.server.shutdown()
+        self.server.server_close()
+        if self.own_profile:
+            shutil.rmtree(self.profile, ignore_errors=True)
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        self.close()
+
+    # The protocol.
+
+    def call(self, method, **params):
+        self.next_id += 1
+        self.socket.send(json.dumps({"id": self.next_id, "method": method, "params": params}))
+        while True:
+            message = json.loads(self.socket.recv())
+            if message.get("id") == self.next_id:
+                if "error" in message:
+                    raise RuntimeError(f"{method}: {message['error']}")
+                return message.get("result", {})
+            self.events.append(message)
+
+    def evaluate(self, expression, await_promise=False):
+        result = self.call("Runtime.evaluate", expression=expression, returnByValue=True,
+                           awaitPromise=await_promise)
+        if "exceptionDetails" in result:
+            raise RuntimeError(f"{expression}: {result['exceptionDetails']}")
+        return result["result"].get("value")
+
+    def wait_for(self, expression, timeout=20):
+        """Waits until the expression is true in the page, asking it to wait
+        on its own animation frames rather than polling from here."""
+        script = f"""new Promise(function (resolve) {{
+            var end = performance.now() + {timeout * 1000};
+            (function check() {{
+                var ok = false;
+                try {{ ok = !!({expression}); }} catch (e) {{}}
+                if (ok || performance.now() > end) resolve(ok); else requestAnimationFrame(check);
+            }})();
+        }})"""
+        if not self.evaluate(script, await_promise=True):
+            raise AssertionError(f"timed out waiting for: {expression}\n{self.screen_text()}")
+
+    # The page.
+
+    def open(self):
+        self.call("Page.navigate", url=self.url)
+        self.wait_for("window.Module && Module.brincaldo.frames > 0 && Module.brincaldo.takingKeys()")
+
+    def reload(self):
+        self.call("Page.reload")
+        self.wait_for("window.Module && Module.brincaldo.frames > 0 && Module.brincaldo.takingKeys()")
+
+    def cells(self):
+        """The 80x25 cells, each (character code, attribute)."""
+        raw = self.evaluate("Module.brincaldo.cells()")
+        return [(raw[i], raw[i + 1]) for i in range(0, len(raw), 2)]
+
+    def rows(self):
+        cells = self.cells()
+        return ["".join(CP437[c] if c >= 32 else " " for c, _ in cells[r * 80:(r + 1) * 80]) for r in range(25)]
+
+    def screen_text(self):
+        return "\n".join(f"{r:2}|{row}|" for r, row in enumerate(self.rows()))
+
+    def wait_for_text(self, text, timeout=20):
+        """Waits until the screen shows the text (Unicode, CP437's glyphs) on some row."""
+        codes = json.dumps(list(text.encode("cp437")))
+        self.wait_for(f"""(function () {{
+            var want = {codes}, cells = Module.brincaldo.cells();
+            for (var row = 0; row < 25; row++)
+              for (var col = 0; col + want.length <= 80; col++) {{
+                var k = 0;
+                while (k < want.length && cells[(row * 80 + col + k) * 2] === want[k]) k++;
+                if (k === want.length) return true;
+              }}
+            return false;
+        }})()""", timeout)
+
+    def frames(self):
+        return self.evaluate("Module.brincaldo.frames")
+
+    def key(self, key, code, text="", modifiers=0, key_code=0):
+        """One key pressed and released, as the keyboard gives it: modifiers
+        Alt 1, Ctrl 2, Meta 4, Shift 8."""
+        common = dict(key=key, code=code, modifiers=modifiers, windowsVirtualKeyCode=key_code)
+        self.call("Input.dispatchKeyEvent", type="keyDown" if text else "rawKeyDown", text=text, **common)
+        self.call("Input.dispatchKeyEvent", type="keyUp", **common)
+
+    def screenshot(self):
+        """The page's canvas, at its own 720x400, as PNG bytes."""
+        rect = self.evaluate("(function(){var r=document.getElementById('screen').getBoundingClientRect();"
+                             "return [r.left, r.top, r.width, r.height];})()")
+        shot = self.call("Page.captureScreenshot", format="png",
+                         clip=dict(x=rect[0], y=rect[1], width=rect[2], height=rect[3], scale=1))
+        return base64.b64decode(shot["data"])
