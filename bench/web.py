@@ -3,7 +3,7 @@
 
 Serves the web build's site on 127.0.0.1 (as tests/web does), opens it in
 Debian's chromium and prints one figure a line: the first frame after
-navigation, key to drawn frame, the whole browser's CPU while the page idles
+navigation, key and tap to drawn frame, the whole browser's CPU while the page idles
 at the menus and in play against a blank page, and what the page downloads,
 gzipped. Needs the web build (emcmake cmake -S . -B build-web && cmake
 --build build-web), chromium and python3-websocket; takes about two minutes.
@@ -103,6 +103,17 @@ def main():
             latencies.append(page.evaluate("Module.brincaldo.lastFrameAt - Module.brincaldo.lastKeyAt"))
         print(f"menu bar: key to drawn frame, median of {KEYS}: {statistics.median(latencies):.2f} ms"
               f" (worst {max(latencies):.2f} ms)")
+        # A tap on a key's name in the hint line types that key.
+        hint_row = 23
+        latencies = []
+        for i in range(KEYS):
+            name = "DERECHA" if i % 2 == 0 else "IZQUIERDA"
+            frames = page.frames()
+            page.tap(hint_row, page.rows()[hint_row].index(name))
+            page.wait_for(f"Module.brincaldo.frames > {frames}")
+            latencies.append(page.evaluate("Module.brincaldo.lastFrameAt - Module.brincaldo.lastPointerAt"))
+        print(f"menu bar: tap to drawn frame, median of {KEYS}: {statistics.median(latencies):.2f} ms"
+              f" (worst {max(latencies):.2f} ms)")
 
         time.sleep(SETTLE_SECONDS)
         menus = idle(page, IDLE_SECONDS)
@@ -118,7 +129,7 @@ def main():
                   f"{wakes:.1f} wake-ups and {frames:.1f} frames a second")
 
     total = 0
-    for name in ("brincaldo.wasm", "brincaldo.js", "page.js", "index.html", "page.css"):
+    for name in ("brincaldo.wasm", "brincaldo.js", "page.js", "pointer.js", "index.html", "page.css"):
         with open(os.path.join(site, name), "rb") as f:
             data = f.read()
         size = len(gzip.compress(data, 9))

@@ -23,7 +23,7 @@
   // A tap's own gestures (scrolling, zooming) are not the page's.
   canvas.style.touchAction = "none";
 
-  // For the benchmark: when the last pointer event came, on performance.now().
+  // For the benchmark: when the last press or wheel turn came, on performance.now().
   page.lastPointerAt = null;
 
   function place(event) {
@@ -37,7 +37,7 @@
 
   function pointer(event, pressed) {
     if (!page.takingKeys()) return 0;
-    page.lastPointerAt = event.timeStamp;
+    if (pressed) page.lastPointerAt = event.timeStamp;
     var at = place(event);
     var result = Module._web_pointer(event.button, pressed ? 1 : 0, at[0], at[1], at[2], at[3]);
     give(result);
