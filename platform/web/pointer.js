@@ -45,8 +45,10 @@
   }
 
   canvas.addEventListener("pointerdown", function (event) {
-    // No mouse events after it: they would take the focus from the hidden input.
+    // No mouse events after it: they would take the focus from the hidden
+    // input. A mouse's user has keys, which the canvas takes.
     event.preventDefault();
+    if (event.pointerType === "mouse") canvas.focus({preventScroll: true});
     canvas.setPointerCapture(event.pointerId);
     pointer(event, true);
   });
