@@ -47,9 +47,9 @@ def board_cells(page):
     letters on the left."""
     label_row, one = find(page, "1   2   3   4   5   6   7")
     rows = page.rows()
-    columns = [one + 4 * k for k in range(7)]
-    letter_col = one - 4
-    screen_rows = [next(r for r in range(label_row, 25) if rows[r][letter_col] == chr(ord("A") + k))
+    columns = [rows[label_row].index(str(k + 1)) for k in range(7)]
+    letter_col = next(rows[r].index("A") for r in range(label_row + 1, 25) if "A" in rows[r][:one])
+    screen_rows = [next(r for r in range(label_row + 1, 25) if rows[r][letter_col] == chr(ord("A") + k))
                    for k in range(7)]
     return lambda row, col: (screen_rows[row], columns[col])
 
