@@ -2,7 +2,8 @@
 """The web page played by pointing, in a headless Chromium: clicks of the
 mouse and taps of a touch screen at the cells' centres as the canvas shows
 them, the wheel, and the phone's keyboard through the page's hidden input,
-its screens held to the scripted machine's for the keys the clicks stand for.
+its screens held to the scripted machine's for the keys the clicks stand for;
+and the key buffer they share with the keys.
 
 Usage: test_pointer.py SITE_FOLDER SCRIPTED_SCREEN
 Exits 77 (skipped) when the site is not built or python3-websocket is missing.
@@ -217,6 +218,17 @@ class Pointer(unittest.TestCase):
             page.click(*empezar)
             wait_for_screen(page, scripted(self.folder, "right", "left", "left", "j", "e"))
         page.call("Emulation.clearDeviceMetricsOverride")
+
+    def test_a_full_key_buffer_drops_a_whole_key_never_half_of_one(self):
+        page = self.page
+        # A letter and eight arrows while the program sleeps: seventeen bytes
+        # for the sixteen of the buffer. The last arrow is dropped whole, so
+        # the J typed next is a J, not that arrow's scan code.
+        page.evaluate("(function () { function down(key) { document.dispatchEvent(new KeyboardEvent('keydown', "
+                      "{key: key, code: key === 'x' ? 'KeyX' : key})); } "
+                      "down('x'); for (var i = 0; i < 8; i++) down('ArrowRight'); })()")
+        test_page.press(page, ["j"])
+        wait_for_screen(page, scripted(self.folder, "x", *["right"] * 7, "j"))
 
     def test_once_the_program_has_given_the_screen_back_no_pointer_event_reaches_it(self):
         page = self.page
