@@ -3,7 +3,7 @@
 
 Serves the web build's site on 127.0.0.1 (as tests/web does), opens it in
 Debian's chromium and prints one figure a line: the first frame after
-navigation, key to drawn frame, the whole browser's CPU while the page idles
+navigation, key, tap and click to drawn frame, a wheel storm's frames, the whole browser's CPU while the page idles
 at the menus and in play against a blank page, and what the page downloads,
 gzipped. Needs the web build (emcmake cmake -S . -B build-web && cmake
 --build build-web), chromium and python3-websocket; takes about two minutes.
@@ -24,6 +24,7 @@ import browser  # noqa: E402
 
 NAVIGATIONS = 10
 KEYS = 20
+WHEEL_STORM = 1000
 IDLE_SECONDS = 15
 SETTLE_SECONDS = 15  # what the browser still does after a page's start or keys (its collector)
 TICKS = os.sysconf("SC_CLK_TCK")
@@ -103,6 +104,27 @@ def main():
             latencies.append(page.evaluate("Module.brincaldo.lastFrameAt - Module.brincaldo.lastKeyAt"))
         print(f"menu bar: key to drawn frame, median of {KEYS}: {statistics.median(latencies):.2f} ms"
               f" (worst {max(latencies):.2f} ms)")
+        # A tap, or a click, on a key's name in the hint line types that key.
+        hint_row = 23
+        for what, point in (("tap", page.tap), ("click", page.click)):
+            latencies = []
+            for i in range(KEYS):
+                name = "DERECHA" if i % 2 == 0 else "IZQUIERDA"
+                frames = page.frames()
+                point(hint_row, page.rows()[hint_row].index(name))
+                page.wait_for(f"Module.brincaldo.frames > {frames}")
+                latencies.append(page.evaluate("Module.brincaldo.lastFrameAt - Module.brincaldo.lastPointerAt"))
+            print(f"menu bar: {what} to drawn frame, median of {KEYS}: {statistics.median(latencies):.2f} ms"
+                  f" (worst {max(latencies):.2f} ms)")
+        # The wheel over the title line, where it does nothing: nothing to draw.
+        counts = "[Module.brincaldo.wakeUps, Module.brincaldo.frames]"
+        wakes, frames = page.evaluate(counts)
+        for i in range(WHEEL_STORM):
+            page.wheel(0, 40, -48 if i % 2 else 48)
+        page.evaluate("new Promise(function (resolve) { setTimeout(resolve, 100); })", await_promise=True)
+        wakes_after, frames_after = page.evaluate(counts)
+        print(f"a storm of {WHEEL_STORM:,} wheel turns over the title line: {frames_after - frames} frames drawn, "
+              f"{wakes_after - wakes} wake-ups")
 
         time.sleep(SETTLE_SECONDS)
         menus = idle(page, IDLE_SECONDS)
@@ -118,7 +140,7 @@ def main():
                   f"{wakes:.1f} wake-ups and {frames:.1f} frames a second")
 
     total = 0
-    for name in ("brincaldo.wasm", "brincaldo.js", "page.js", "index.html", "page.css"):
+    for name in ("brincaldo.wasm", "brincaldo.js", "page.js", "pointer.js", "index.html", "page.css"):
         with open(os.path.join(site, name), "rb") as f:
             data = f.read()
         size = len(gzip.compress(data, 9))

@@ -119,6 +119,7 @@ var Module = (function () {
   function wakeUp() {
     if (wake !== null) wake();
   }
+  page.wakeUp = wakeUp;
 
   // The modifier bits of platform/web/web_keys.h.
   function modifiers(event) {
@@ -136,6 +137,7 @@ var Module = (function () {
     Module.HEAPU8.set(bytes.subarray(0, length), at);
     Module.HEAPU8[at + length] = 0;
   }
+  page.putText = put;
 
   // Browsers allow sound only after a gesture; made after the key is handled,
   // since making it takes a while.

@@ -7,12 +7,16 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
+#include <optional>
 #include <utility>
+#include <vector>
 
 #include "platform/bios_ticks.h"
 #include "platform/platform.h"
 #include "platform/web/screen_image.h"
 #include "platform/web/web_keys.h"
+#include "platform/web/web_pointer.h"
 
 // clang-format off
 EM_JS(void, js_show, (const uint8_t* rgba, int x, int y, int width, int height), {
@@ -46,6 +50,9 @@ struct Machine {
     bool caps_lock = false;
     int32_t wake_tick = -1;
     bool after_empty_poll = false;
+    bool mouse_on = false;
+    MouseEvents mouse;
+    WheelSum wheel;
 };
 
 Machine machine;
@@ -71,9 +78,23 @@ void present() {
     js_cursor_blinks(cursor_shown());
 }
 
+// A key that does not fit whole is dropped, as the PC's full buffer drops it:
+// half an extended key would make the next key's byte its scan code.
 void push_key(PcKey key) {
-    for (int i = 0; i < key.length && machine.keys_count < static_cast<int>(machine.keys.size()); ++i)
+    if (machine.keys_count + key.length > static_cast<int>(machine.keys.size())) return;
+    for (int i = 0; i < key.length; ++i)
         machine.keys[(machine.keys_head + machine.keys_count++) % machine.keys.size()] = key.bytes[i];
+}
+
+// A mouse event, in the key stream once the program asked for the mouse and
+// while there is room for both its bytes.
+bool push_mouse(const MouseEvent& event) {
+    PcKey key = extended_key(mouse_scan_code);
+    if (!machine.mouse_on || machine.keys_count + key.length > static_cast<int>(machine.keys.size()))
+        return false;
+    if (!push_mouse_event(machine.mouse, event)) return false;
+    push_key(key);
+    return true;
 }
 
 // Sleeps until a key comes or the deadline (ms on js_now_ms, negative for none).
@@ -127,6 +148,46 @@ EMSCRIPTEN_KEEPALIVE void web_blink() {
     if (changed.width > 0) js_show(image.rgba.data(), changed.x, changed.y, changed.width, changed.height);
 }
 
+// A pointerdown or pointerup on the canvas, at (x, y) of the width and height
+// it is shown at, in CSS pixels: bit 0 of the result asks the page to wake
+// the program, bit 1 says the point is on the line of the cursor shown.
+EMSCRIPTEN_KEEPALIVE int web_pointer(int button, int pressed, double x, double y, double width,
+                                     double height) {
+    CanvasPoint point{x, y, width, height};
+    std::optional<MouseEvent> event = pointer_event(button, pressed != 0, point);
+    if (!event) return 0;
+    bool woken = push_mouse(*event);
+    return (woken ? 1 : 0) | (tap_on_cursor_line(shown.cursor, {event->row, event->col}) ? 2 : 0);
+}
+
+// A wheel event over the canvas: 1 when it woke the program.
+EMSCRIPTEN_KEEPALIVE int web_wheel(double delta_y, int delta_mode, double x, double y, double width,
+                                   double height) {
+    std::optional<CellPlace> cell = cell_at({x, y, width, height});
+    if (!cell) return 0;
+    int steps = wheel_steps(machine.wheel, delta_y, delta_mode);
+    MouseButton turn = steps < 0 ? MouseButton::wheel_up : MouseButton::wheel_down;
+    bool woken = false;
+    for (int i = 0; i < std::abs(steps); ++i) woken = push_mouse({turn, true, cell->row, cell->col}) || woken;
+    return woken ? 1 : 0;
+}
+
+// Text the phone's keyboard typed, which the page writes where it writes a
+// keydown's key: its characters' keys, and 1 when they woke the program.
+EMSCRIPTEN_KEEPALIVE int web_typed() {
+    std::vector<PcKey> keys = keys_of_typed_text(key_text);
+    for (const PcKey& key : keys) push_key(key);
+    return keys.empty() ? 0 : 1;
+}
+
+// A key the phone's keyboard names only in its input's events (Backspace,
+// Enter), which the page writes as a keydown's key and code: 1 when it woke the program.
+EMSCRIPTEN_KEEPALIVE int web_named_key() {
+    PcKey key = web_key({key_text, code_text, 0}).key;
+    push_key(key);
+    return key.length > 0 ? 1 : 0;
+}
+
 EMSCRIPTEN_KEEPALIVE double web_blink_half_ms() { return cursor_blink_half_ms; }
 
 EMSCRIPTEN_KEEPALIVE const VideoCell* web_video_memory() { return machine.video.data(); }
@@ -153,6 +214,7 @@ void video_mode_set(uint8_t mode) {
     bool ending = machine.mode_changed && mode == found_video_mode;
     machine.mode = mode;
     machine.mode_changed = true;
+    machine.mouse_on = false;
     machine.video.fill(VideoCell{});
     if (ending) {
         present();
@@ -193,9 +255,13 @@ uint8_t key_read_byte() {
 
 uint8_t shift_flags() { return machine.caps_lock ? shift_flag_caps_lock : 0; }
 
-// No pointer is read yet: the program plays by keys alone here.
-bool mouse_enable() { return false; }
-MouseEvent mouse_read() { return {}; }
+// The page's pointer: mouse, pen and touch alike.
+bool mouse_enable() {
+    machine.mouse_on = true;
+    return true;
+}
+
+MouseEvent mouse_read() { return take_mouse_event(machine.mouse); }
 
 void tone_start(uint16_t hz) {
     present();

@@ -196,6 +196,32 @@ class Browser:
         self.call("Input.dispatchKeyEvent", type="keyDown" if text else "rawKeyDown", text=text, **common)
         self.call("Input.dispatchKeyEvent", type="keyUp", **common)
 
+    # The pointer, at the centre of a cell as the canvas shows it: its image
+    # is the 80x25 cells of 9x16 pixels.
+
+    def cell_centre(self, row, col):
+        left, top, width, height, image_width, image_height = self.evaluate(
+            "(function(){var c=document.getElementById('screen'),r=c.getBoundingClientRect();"
+            "return [r.left, r.top, r.width, r.height, c.width, c.height];})()")
+        return (left + (col * 9 + 4.5) * width / image_width, top + (row * 16 + 8) * height / image_height)
+
+    def click(self, row, col, button="left"):
+        x, y = self.cell_centre(row, col)
+        buttons = {"left": 1, "right": 2, "middle": 4}[button]
+        self.call("Input.dispatchMouseEvent", type="mousePressed", x=x, y=y, button=button, buttons=buttons,
+                  clickCount=1)
+        self.call("Input.dispatchMouseEvent", type="mouseReleased", x=x, y=y, button=button, buttons=0,
+                  clickCount=1)
+
+    def tap(self, row, col):
+        x, y = self.cell_centre(row, col)
+        self.call("Input.dispatchTouchEvent", type="touchStart", touchPoints=[dict(x=x, y=y)])
+        self.call("Input.dispatchTouchEvent", type="touchEnd", touchPoints=[])
+
+    def wheel(self, row, col, delta_y):
+        x, y = self.cell_centre(row, col)
+        self.call("Input.dispatchMouseEvent", type="mouseWheel", x=x, y=y, deltaX=0, deltaY=delta_y)
+
     def screenshot(self):
         """The page's canvas, at its own 720x400, as PNG bytes."""
         rect = self.evaluate("(function(){var r=document.getElementById('screen').getBoundingClientRect();"

@@ -1,0 +1,100 @@
+#include "platform/web/web_pointer.h"
+
+#include <cmath>
+
+#include "platform/cp437.h"
+#include "platform/web/web_keys.h"
+
+namespace {
+
+// Which of `cells` cells of `cell_pixels` image pixels the CSS pixel at `at`
+// of `shown` lies in; -1 off the image.
+int cell_along(double at, double shown, int cell_pixels, int cells) {
+    if (!(shown > 0) || !(at >= 0) || at >= shown) return -1;
+    auto image_pixel = static_cast<int>(std::floor(at * (cell_pixels * cells) / shown));
+    int cell = image_pixel / cell_pixels;
+    return cell < cells ? cell : -1;
+}
+
+std::optional<MouseButton> button_of(int button) {
+    switch (button) {
+        case 0:
+            return MouseButton::left;
+        case 1:
+            return MouseButton::middle;
+        case 2:
+            return MouseButton::right;
+        default:
+            return std::nullopt;
+    }
+}
+
+double pixels_of(double delta, int delta_mode) {
+    switch (delta_mode) {
+        case wheel_lines:
+            return delta * cell_height;
+        case wheel_pages:
+            return delta * image_height;
+        default:
+            return delta;
+    }
+}
+
+}  // namespace
+
+std::optional<CellPlace> cell_at(const CanvasPoint& point) {
+    int row = cell_along(point.y, point.shown_height, cell_height, screen_rows);
+    int col = cell_along(point.x, point.shown_width, cell_width, screen_cols);
+    if (row < 0 || col < 0) return std::nullopt;
+    return CellPlace{row, col};
+}
+
+std::optional<MouseEvent> pointer_event(int button, bool pressed, const CanvasPoint& point) {
+    std::optional<MouseButton> which = button_of(button);
+    std::optional<CellPlace> cell = cell_at(point);
+    if (!which || !cell) return std::nullopt;
+    return MouseEvent{*which, pressed, cell->row, cell->col};
+}
+
+int wheel_steps(WheelSum& sum, double delta_y, int delta_mode) {
+    double pixels = pixels_of(delta_y, delta_mode);
+    if (!std::isfinite(pixels) || pixels == 0) return 0;
+    if ((pixels < 0) != (sum.pixels < 0)) sum.pixels = 0;
+    sum.pixels += pixels;
+    auto steps = static_cast<int>(std::trunc(sum.pixels / wheel_step_pixels));
+    sum.pixels -= steps * wheel_step_pixels;
+    return steps;
+}
+
+bool push_mouse_event(MouseEvents& queue, const MouseEvent& event) {
+    auto size = static_cast<int>(queue.events.size());
+    if (queue.count == size) return false;
+    queue.events[(queue.head + queue.count++) % size] = event;
+    return true;
+}
+
+MouseEvent take_mouse_event(MouseEvents& queue) {
+    auto size = static_cast<int>(queue.events.size());
+    if (queue.count == 0) return queue.events[(queue.head + size - 1) % size];
+    MouseEvent event = queue.events[queue.head];
+    queue.head = (queue.head + 1) % size;
+    --queue.count;
+    return event;
+}
+
+bool tap_on_cursor_line(const Cursor& cursor, CellPlace cell) {
+    bool shown = (cursor.shape.start_line & cursor_hidden_bit) == 0;
+    return shown && cell.row == cursor.row;
+}
+
+std::vector<PcKey> keys_of_typed_text(std::string_view text) {
+    std::vector<PcKey> keys;
+    auto length = static_cast<int>(text.size());
+    for (int at = 0; at < length;) {
+        int start = at;
+        next_utf8(text.data(), length, at);
+        WebKey key = web_key({text.substr(start, at - start), "", 0});
+        if (key.key.length > 0) keys.push_back(key.key);
+    }
+    return keys;
+}
