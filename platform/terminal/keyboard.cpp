@@ -24,8 +24,11 @@ std::array<uint8_t, 8> pending{};
 int pending_head = 0;
 int pending_count = 0;
 
+// A key that does not fit whole is dropped whole, as the PC's full buffer did:
+// half of one would make the next key's byte its scan code.
 void push_key(PcKey key) {
-    for (int i = 0; i < key.length && pending_count < static_cast<int>(pending.size()); ++i)
+    if (pending_count + key.length > static_cast<int>(pending.size())) return;
+    for (int i = 0; i < key.length; ++i)
         pending[(pending_head + pending_count++) % pending.size()] = key.bytes[i];
 }
 

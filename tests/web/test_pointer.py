@@ -19,12 +19,9 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 sys.dont_write_bytecode = True
 
-try:
-    import browser
-except ImportError:
-    print("python3-websocket is not installed: skipped")
-    sys.exit(77)
+# test_page skips the run (77) where python3-websocket is missing.
 import test_page
+from test_page import browser
 from test_page import clock_shown, keys, scripted, wait_for_screen
 
 sys.path.insert(0, os.path.join(HERE, "..", "..", "bench"))
