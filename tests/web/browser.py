@@ -16,6 +16,8 @@ import time
 import websocket
 
 CP437 = bytes(range(256)).decode("cp437")
+# What the protocol answers when the page an evaluation ran in has gone.
+NAVIGATED = ("Inspected target navigated or closed", "Execution context was destroyed", "Cannot find context")
 
 
 class QuietHandler(http.server.SimpleHTTPRequestHandler):
@@ -147,8 +149,19 @@ class Browser:
                 if (ok || performance.now() > end) resolve(ok); else requestAnimationFrame(check);
             }})();
         }})"""
-        if not self.evaluate(script, await_promise=True):
-            raise AssertionError(f"timed out waiting for: {expression}\n{self.screen_text()}")
+        # A navigation (a reload, the page's restart) ends the wait's page under
+        # it: the wait starts again in the new one.
+        deadline = time.monotonic() + timeout
+        while True:
+            try:
+                if self.evaluate(script, await_promise=True):
+                    return
+                break
+            except RuntimeError as error:
+                if not any(gone in str(error) for gone in NAVIGATED) or time.monotonic() > deadline:
+                    raise
+                time.sleep(0.02)
+        raise AssertionError(f"timed out waiting for: {expression}\n{self.screen_text()}")
 
     # The page.
 
