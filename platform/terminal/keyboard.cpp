@@ -13,6 +13,7 @@
 #define NCURSES_NOMACROS
 #include <curses.h>
 
+#include "platform/key_buffer.h"
 #include "platform/platform.h"
 #include "platform/terminal/key_decoder.h"
 #include "platform/terminal/key_map.h"
@@ -20,22 +21,10 @@
 
 namespace {
 
-std::array<uint8_t, 8> pending{};
-int pending_head = 0;
-int pending_count = 0;
+// Keys read ahead of the program, and the events of the mouse keys among them.
+KeyBuffer<8, 4> pending;
 
-// A key that does not fit whole is dropped whole, as the PC's full buffer did:
-// half of one would make the next key's byte its scan code.
-void push_key(PcKey key) {
-    if (pending_count + key.length > static_cast<int>(pending.size())) return;
-    for (int i = 0; i < key.length; ++i)
-        pending[(pending_head + pending_count++) % pending.size()] = key.bytes[i];
-}
-
-// The events of the mouse keys in `pending`, in their order, placed on the screen.
-std::array<MouseEvent, 4> mouse_events{};
-int mouse_head = 0;
-int mouse_count = 0;
+void push_key(PcKey key) { key_buffer_push(pending, key); }
 
 // A mouse key with its event, or nothing when the program did not ask for the
 // mouse, when it lies off the screen (the margins of a larger window) or when
@@ -45,11 +34,7 @@ void push_mouse(const MouseEvent& at_window) {
     if (!terminal::mouse_asked() ||
         !terminal::screen_cell_at(at_window.row, at_window.col, event.row, event.col))
         return;
-    if (mouse_count == static_cast<int>(mouse_events.size()) ||
-        pending_count + mouse_key.length > static_cast<int>(pending.size()))
-        return;
-    mouse_events[(mouse_head + mouse_count++) % mouse_events.size()] = event;
-    push_key(mouse_key);
+    key_buffer_push_mouse(pending, event);
 }
 
 KeyDecoder decoder;
@@ -64,7 +49,7 @@ int64_t now_ms() {
 
 // True if a key came of them.
 bool push_keys(const DecodedKeys& keys) {
-    int before = pending_count;
+    std::size_t before = pending.count;
     for (int i = 0; i < keys.count; ++i) {
         const PcKey& key = keys.keys[i];
         if (is_mouse(key))
@@ -72,7 +57,7 @@ bool push_keys(const DecodedKeys& keys) {
         else if (key.length != 1 || !terminal::raise_signal_of_key(key.bytes[0]))
             push_key(key);
     }
-    return pending_count > before;
+    return pending.count > before;
 }
 
 // Puts what curses read through the decoder; true if that completed a key. A
@@ -205,7 +190,7 @@ bool key_waiting() {
     int32_t tick = std::exchange(wake_tick, -1);
     bool caps = std::exchange(watching_caps, false);
     after_empty_poll = false;
-    if (pending_count > 0) return true;
+    if (pending.count > 0) return true;
     make_ready();
     if (!(may_sleep && input_seen_empty) && take_key()) return true;
     if (may_sleep) {
@@ -223,31 +208,21 @@ uint32_t delay_ms_until_key(uint32_t ms) {
     after_empty_poll = false;
     make_ready();
     int64_t deadline = terminal::now_ns() + int64_t{ms} * 1'000'000;
-    if (pending_count == 0 && !take_key() && !sleep_for_key(deadline, -1)) return 0;
+    if (pending.count == 0 && !take_key() && !sleep_for_key(deadline, -1)) return 0;
     int64_t left_ns = deadline - terminal::now_ns();
     return left_ns > 0 ? static_cast<uint32_t>((left_ns + 999'999) / 1'000'000) : 0;
 }
 
 uint8_t key_read_byte() {
     after_empty_poll = false;
-    while (pending_count == 0) {
+    while (pending.count == 0) {
         make_ready();
         if (take_key()) break;
         terminal::wait(-1, input_wanted());
     }
-    uint8_t byte = pending[pending_head];
-    pending_head = (pending_head + 1) % static_cast<int>(pending.size());
-    --pending_count;
-    return byte;
+    return key_buffer_take(pending);
 }
 
 bool mouse_enable() { return terminal::mouse_on(); }
 
-MouseEvent mouse_read() {
-    MouseEvent event = mouse_events[mouse_head];
-    if (mouse_count > 0) {
-        mouse_head = (mouse_head + 1) % static_cast<int>(mouse_events.size());
-        --mouse_count;
-    }
-    return event;
-}
+MouseEvent mouse_read() { return key_buffer_take_mouse(pending); }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/bios_ticks.h"
+#include "platform/key_buffer.h"
 #include "platform/platform.h"
 #include "platform/web/screen_image.h"
 #include "platform/web/web_keys.h"
@@ -44,14 +45,11 @@ struct Machine {
     Cursor cursor;
     uint8_t mode = found_video_mode;
     bool mode_changed = false;
-    std::array<uint8_t, 16> keys{};
-    int keys_head = 0;
-    int keys_count = 0;
+    KeyBuffer<16, 8> keys;
     bool caps_lock = false;
     int32_t wake_tick = -1;
     bool after_empty_poll = false;
     bool mouse_on = false;
-    MouseEvents mouse;
     WheelSum wheel;
 };
 
@@ -78,28 +76,17 @@ void present() {
     js_cursor_blinks(cursor_shown());
 }
 
-// A key that does not fit whole is dropped, as the PC's full buffer drops it:
-// half an extended key would make the next key's byte its scan code.
-void push_key(PcKey key) {
-    if (machine.keys_count + key.length > static_cast<int>(machine.keys.size())) return;
-    for (int i = 0; i < key.length; ++i)
-        machine.keys[(machine.keys_head + machine.keys_count++) % machine.keys.size()] = key.bytes[i];
-}
+void push_key(PcKey key) { key_buffer_push(machine.keys, key); }
 
 // A mouse event, in the key stream once the program asked for the mouse and
-// while there is room for both its bytes.
+// while there is room for it.
 bool push_mouse(const MouseEvent& event) {
-    PcKey key = extended_key(mouse_scan_code);
-    if (!machine.mouse_on || machine.keys_count + key.length > static_cast<int>(machine.keys.size()))
-        return false;
-    if (!push_mouse_event(machine.mouse, event)) return false;
-    push_key(key);
-    return true;
+    return machine.mouse_on && key_buffer_push_mouse(machine.keys, event);
 }
 
 // Sleeps until a key comes or the deadline (ms on js_now_ms, negative for none).
 bool sleep_for_key(double deadline_ms) {
-    while (machine.keys_count == 0) {
+    while (machine.keys.count == 0) {
         double now = js_now_ms();
         if (deadline_ms >= 0 && now >= deadline_ms) return false;
         js_sleep(deadline_ms >= 0 ? deadline_ms - now : -1);
@@ -230,12 +217,12 @@ void key_wait_watching_caps_lock() {}
 bool key_waiting() {
     bool may_sleep = std::exchange(machine.after_empty_poll, false);
     int32_t tick = std::exchange(machine.wake_tick, -1);
-    if (machine.keys_count > 0) return true;
+    if (machine.keys.count > 0) return true;
     present();
     if (may_sleep) {
         // A Caps Lock change wakes the sleep with no key: the loop shows it.
         js_sleep(tick >= 0 ? ms_until_tick(tick) : -1);
-        if (machine.keys_count > 0) return true;
+        if (machine.keys.count > 0) return true;
     }
     machine.after_empty_poll = true;
     return false;
@@ -243,14 +230,11 @@ bool key_waiting() {
 
 uint8_t key_read_byte() {
     machine.after_empty_poll = false;
-    if (machine.keys_count == 0) {
+    if (machine.keys.count == 0) {
         present();
         sleep_for_key(-1);
     }
-    uint8_t byte = machine.keys[machine.keys_head];
-    machine.keys_head = (machine.keys_head + 1) % static_cast<int>(machine.keys.size());
-    --machine.keys_count;
-    return byte;
+    return key_buffer_take(machine.keys);
 }
 
 uint8_t shift_flags() { return machine.caps_lock ? shift_flag_caps_lock : 0; }
@@ -261,7 +245,7 @@ bool mouse_enable() {
     return true;
 }
 
-MouseEvent mouse_read() { return take_mouse_event(machine.mouse); }
+MouseEvent mouse_read() { return key_buffer_take_mouse(machine.keys); }
 
 void tone_start(uint16_t hz) {
     present();

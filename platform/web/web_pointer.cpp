@@ -66,22 +66,6 @@ int wheel_steps(WheelSum& sum, double delta_y, int delta_mode) {
     return steps;
 }
 
-bool push_mouse_event(MouseEvents& queue, const MouseEvent& event) {
-    auto size = static_cast<int>(queue.events.size());
-    if (queue.count == size) return false;
-    queue.events[(queue.head + queue.count++) % size] = event;
-    return true;
-}
-
-MouseEvent take_mouse_event(MouseEvents& queue) {
-    auto size = static_cast<int>(queue.events.size());
-    if (queue.count == 0) return queue.events[(queue.head + size - 1) % size];
-    MouseEvent event = queue.events[queue.head];
-    queue.head = (queue.head + 1) % size;
-    --queue.count;
-    return event;
-}
-
 bool tap_on_cursor_line(const Cursor& cursor, CellPlace cell) {
     bool shown = (cursor.shape.start_line & cursor_hidden_bit) == 0;
     return shown && cell.row == cursor.row;

@@ -45,17 +45,6 @@ enum WheelDeltaMode { wheel_pixels = 0, wheel_lines = 1, wheel_pages = 2 };
 constexpr double wheel_step_pixels = 3 * cell_height;
 int wheel_steps(WheelSum& sum, double delta_y, int delta_mode);
 
-// The mouse events whose keys wait in the key stream, in their order.
-struct MouseEvents {
-    std::array<MouseEvent, 8> events{};
-    int head = 0;
-    int count = 0;
-};
-// False when there is no room for it.
-bool push_mouse_event(MouseEvents& queue, const MouseEvent& event);
-// The oldest event, taken; when there is none, the last one taken again.
-MouseEvent take_mouse_event(MouseEvents& queue);
-
 // Whether a tap at the cell is one in the text the program waits for: on the
 // line of the cursor it shows.
 bool tap_on_cursor_line(const Cursor& cursor, CellPlace cell);

@@ -86,21 +86,6 @@ TEST(WebPointer, TheWheelStepsANotchAtATimeWhateverItsUnits) {
     }
 }
 
-TEST(WebPointer, MouseEventsComeOutInTheirOrderAndAFullQueueRefusesMore) {
-    MouseEvents queue;
-    const int room = static_cast<int>(queue.events.size());
-    for (int i = 0; i < room; ++i) EXPECT_TRUE(push_mouse_event(queue, {MouseButton::left, true, i, i}));
-    EXPECT_FALSE(push_mouse_event(queue, {MouseButton::right, true, 0, 0}));
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(take_mouse_event(queue).row, i);
-    // Round the end of the ring.
-    for (int i = 0; i < 3; ++i) EXPECT_TRUE(push_mouse_event(queue, {MouseButton::left, false, 100 + i, 0}));
-    EXPECT_FALSE(push_mouse_event(queue, {MouseButton::right, true, 0, 0}));
-    for (int i = 3; i < room; ++i) EXPECT_EQ(take_mouse_event(queue).row, i);
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(take_mouse_event(queue).row, 100 + i);
-    // Read with none waiting, the last one again.
-    EXPECT_EQ(take_mouse_event(queue), (MouseEvent{MouseButton::left, false, 102, 0}));
-}
-
 TEST(WebPointer, ATapOpensTheKeyboardOnlyOnTheLineOfAShownCursor) {
     Cursor shown{.row = 10, .col = 20, .shape = cursor_shape_shown};
     Cursor hidden{.row = 10, .col = 20, .shape = cursor_shape_hidden};
