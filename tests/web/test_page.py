@@ -168,7 +168,10 @@ def clock_shown(rows):
     return int(minutes), int(seconds)
 
 
-class Page(unittest.TestCase):
+class PageCase(unittest.TestCase):
+    """One browser for the class's tests; each opens the page afresh, with a
+    folder of its own for the scripted machine's files."""
+
     @classmethod
     def setUpClass(cls):
         cls.page = browser.Browser(SITE)
@@ -180,6 +183,9 @@ class Page(unittest.TestCase):
     def setUp(self):
         self.page.open()
         self.folder = tempfile.mkdtemp(prefix="brincaldo-web-")
+
+
+class Page(PageCase):
 
     def test_the_first_screen_is_the_scripted_machines(self):
         self.page.wait_for_text("Salida")

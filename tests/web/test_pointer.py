@@ -27,8 +27,6 @@ from test_page import clock_shown, keys, scripted, wait_for_screen
 sys.path.insert(0, os.path.join(HERE, "..", "..", "bench"))
 import terminal  # noqa: E402  (the winning game's jumps)
 
-SITE = None
-
 
 def find(page, text, from_row=0):
     """Where the text is on the page's screen, once it shows it: its row and first column."""
@@ -66,20 +64,11 @@ def typed_by_phone(page, text):
     page.call("Input.insertText", text=text)
 
 
-class Pointer(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        cls.page = browser.Browser(SITE)
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.page.close()
-
+class Pointer(test_page.PageCase):
     def setUp(self):
         self.page.call("Emulation.clearDeviceMetricsOverride")
-        self.page.open()
+        super().setUp()
         self.page.wait_for_text("Salida")
-        self.folder = tempfile.mkdtemp(prefix="brincaldo-web-")
 
     def focused(self):
         return self.page.evaluate("document.activeElement.id")
@@ -238,8 +227,8 @@ class Pointer(unittest.TestCase):
 if __name__ == "__main__":
     if len(sys.argv) < 3:
         sys.exit(__doc__)
-    SITE, test_page.SCRIPTED = sys.argv[1], sys.argv[2]
-    if not os.path.exists(os.path.join(SITE, "brincaldo.wasm")):
-        print(f"no web build at {SITE}: skipped")
+    test_page.SITE, test_page.SCRIPTED = sys.argv[1], sys.argv[2]
+    if not os.path.exists(os.path.join(test_page.SITE, "brincaldo.wasm")):
+        print(f"no web build at {test_page.SITE}: skipped")
         sys.exit(77)
     unittest.main(argv=sys.argv[:1], verbosity=2)
