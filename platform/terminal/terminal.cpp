@@ -270,9 +270,14 @@ std::string without_padding(const char* text) {
     return bytes;
 }
 
-void refuse_unfit_terminal() {
+// The terminal's type as TERM names it; empty when unset.
+std::string terminal_type_name() {
     const char* type = std::getenv("TERM");
-    std::string named = std::string("TERM=") + (type != nullptr ? type : "");
+    return type != nullptr ? type : "";
+}
+
+void refuse_unfit_terminal() {
+    std::string named = std::string("TERM=").append(terminal_type_name());
     TerminalFit fit = terminal_fit(out_fd);
     if (!fit.known) fail("tipo de terminal desconocido: " + named);
     std::string reason = terminal_unfit_reason(fit);
@@ -348,8 +353,7 @@ TerminalAnswers ask_about_keyboard() {
 // not, or, not answering, names itself one of them.
 bool alt_needs_escape(ModeState alt_sends_escape) {
     if (alt_sends_escape != ModeState::unknown) return alt_sends_escape == ModeState::reset;
-    const char* type = std::getenv("TERM");
-    std::string name = type != nullptr ? type : "";
+    std::string name = terminal_type_name();
     return name.starts_with("xterm") || name.starts_with("mlterm");
 }
 
@@ -483,10 +487,8 @@ bool mouse_asked() { return mouse_reporting; }
 
 bool mouse_on() {
     if (!is_active) return false;
-    const char* type = std::getenv("TERM");
     const char* xm = tigetstr("XM");
-    if (!terminal_reports_mouse(!capability("kmous").empty(), terminfo_found(xm),
-                                type != nullptr ? type : ""))
+    if (!terminal_reports_mouse(!capability("kmous").empty(), terminfo_found(xm), terminal_type_name()))
         return false;
     if (!mouse_reporting) {
         // The bytes that switch it off are ready before it is on, for any way out.
