@@ -27,12 +27,6 @@ struct ClickMap {
     std::vector<ClickArea> wheel_down;
 };
 
-constexpr Rect whole_screen = {0, 0, screen_rows - 1, screen_cols - 1};
-
-constexpr bool rect_holds(Rect rect, int row, int col) {
-    return row >= rect.top && row <= rect.bottom && col >= rect.left && col <= rect.right;
-}
-
 // Whether screen_open asks for the mouse: the user may forbid it (--no-mouse).
 extern bool mouse_wanted;
 

@@ -19,6 +19,10 @@ struct Rect {
 constexpr int rect_height(Rect rect) { return rect.bottom - rect.top + 1; }
 constexpr int rect_width(Rect rect) { return rect.right - rect.left + 1; }
 constexpr bool rect_is_empty(Rect rect) { return rect.bottom < rect.top || rect.right < rect.left; }
+constexpr bool rect_holds(Rect rect, int row, int col) {
+    return row >= rect.top && row <= rect.bottom && col >= rect.left && col <= rect.right;
+}
+constexpr Rect whole_screen = {0, 0, screen_rows - 1, screen_cols - 1};
 // The part of the rectangle that lies on the screen; empty when none does.
 Rect rect_on_screen(Rect rect);
 
