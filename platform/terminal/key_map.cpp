@@ -89,14 +89,7 @@ PcKey pc_key_from_character(uint32_t c) {
             return plain_key(8);
     }
     if (c < 0x20) return plain_key(static_cast<uint8_t>(c));
-    int code = c <= 0x10FFFF ? cp437_from_unicode(static_cast<char32_t>(c)) : -1;
-    return code < 0 ? unknown_key : plain_key(static_cast<uint8_t>(code));
-}
-
-PcKey alt_key(uint8_t byte) {
-    if (byte == ' ') return plain_key(' ');  // Alt+Space gives a space on the PC
-    uint8_t scan_code = pc_scan::alt_scan_code(byte);
-    return scan_code != 0 ? extended_key(scan_code) : unknown_key;
+    return c <= 0x10FFFF ? cp437_key(static_cast<char32_t>(c)) : unknown_key;
 }
 
 PcKey pc_key_from_curses(int status, uint32_t value) {

@@ -10,5 +10,3 @@
 PcKey pc_key_from_curses(int status, uint32_t value);
 // A typed character (Unicode): its CP437 byte, or the PC's byte for a control character.
 PcKey pc_key_from_character(uint32_t character);
-// Alt and the key of a typed character (a CP437 byte), as the PC gives it.
-PcKey alt_key(uint8_t byte);

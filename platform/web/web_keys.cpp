@@ -98,17 +98,11 @@ WebKey web_key(const WebKeyEvent& event) {
     char32_t character = single_character(event.key);
     // AltGr gives its character; on some systems it reports itself as Ctrl+Alt.
     bool alt_graph = (mods & web_alt_graph) || ((mods & web_ctrl) && (mods & web_alt));
-    if (character != 0 && alt_graph) {
-        int code = cp437_from_unicode(character);
-        return given(code > 0 ? plain_key(static_cast<uint8_t>(code)) : unknown_key);
-    }
+    if (character != 0 && alt_graph) return given(cp437_key(character));
 
     // Alt and a key of the main block: the scan code of the key's place,
     // whatever the layout prints on it.
-    if (mods & web_alt) {
-        uint8_t scan_code = pc_scan::alt_scan_code(us_byte_of_code(event.code));
-        return given(scan_code != 0 ? extended_key(scan_code) : unknown_key);
-    }
+    if (mods & web_alt) return given(alt_key(us_byte_of_code(event.code)));
 
     for (const NamedByte& key : control_keys)
         if (key.name == event.key) return given(plain_key(key.byte));
@@ -121,6 +115,5 @@ WebKey web_key(const WebKeyEvent& event) {
         if (letter >= 'a' && letter <= 'z') return given(plain_key(static_cast<uint8_t>(letter - 'a' + 1)));
         return not_given;  // Ctrl and +, - or 0 zoom the page
     }
-    int code = cp437_from_unicode(character);
-    return given(code > 0 ? plain_key(static_cast<uint8_t>(code)) : unknown_key);
+    return given(cp437_key(character));
 }

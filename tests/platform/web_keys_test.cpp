@@ -104,6 +104,8 @@ TEST(WebKeys, AltGivesTheAltScanCodeOfTheKeysPlace) {
         {"-", "Minus", web_alt, {0, 130}},
         {"Enter", "Enter", web_alt, {0, 28}},
         {"Backspace", "Backspace", web_alt, {0, 14}},
+        // As the terminal gives it: Alt+Space is a space on the PC.
+        {" ", "Space", web_alt, {32}},
     });
 }
 
