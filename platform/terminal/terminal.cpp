@@ -1,7 +1,8 @@
 // Taking the terminal and giving it back as it was found, on every way out:
 // a normal end, exit(), a signal that ends the program, a crash,
 // std::terminate or a stop; and the waits, the one place where the signals
-// that end or stop the program are let in.
+// that stop the program or resize its window are let in. A signal that ends
+// it is let in anywhere, however long the program works without waiting.
 #include <fcntl.h>
 #include <langinfo.h>
 #include <linux/kd.h>
@@ -21,6 +22,7 @@
 #include <exception>
 #include <initializer_list>
 #include <string>
+#include <utility>
 
 #define NCURSES_WIDECHAR 1
 #define NCURSES_NOMACROS
@@ -70,6 +72,7 @@ bool mouse_reporting = false;  // asked of the terminal, and so in the bytes abo
 bool speaks_keyboard_protocol = false;
 std::string keyboard_taken;
 std::string keyboard_given_back;
+std::string typed_ahead;  // before the answers
 
 // Signals whose default ends the program and that come from outside it; the
 // real-time ones join them at start.
@@ -81,8 +84,9 @@ constexpr int crash_signals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTR
 // A crash of these at an instruction repeats when the handler returns.
 constexpr int fault_signals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL};
 
-sigset_t held_signals;  // blocked except while the program waits
-sigset_t wait_mask;     // the mask the program came with
+sigset_t held_signals;     // blocked except while the program waits
+sigset_t wait_mask;        // the mask the program came with
+sigset_t handled_signals;  // all the program handles, blocked while one handler runs
 std::array<struct sigaction, NSIG> previous_actions{};
 
 static_assert(std::atomic<int64_t>::is_always_lock_free, "the stop accounting runs in signal handlers");
@@ -118,7 +122,7 @@ alignas(16) char crash_signal_stack[64 * 1024];
 void set_handler(int sig, void (*handler)(int)) {
     struct sigaction action {};
     action.sa_handler = handler;
-    action.sa_mask = held_signals;
+    action.sa_mask = handled_signals;
     action.sa_flags = SA_RESTART;
     sigaction(sig, &action, nullptr);
 }
@@ -204,9 +208,10 @@ void give_back_at_exit() { leave(); }
 
 void install_handlers() {
     sigemptyset(&held_signals);
-    for (int sig : ending_signals) sigaddset(&held_signals, sig);
-    for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) sigaddset(&held_signals, sig);
     for (int sig : {SIGTSTP, SIGCONT, SIGWINCH}) sigaddset(&held_signals, sig);
+    handled_signals = held_signals;
+    for (int sig : ending_signals) sigaddset(&handled_signals, sig);
+    for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) sigaddset(&handled_signals, sig);
 
     auto take_over = [](int sig, auto install) {
         // A signal the program was started to ignore (nohup, a background job) stays ignored.
@@ -226,7 +231,7 @@ void install_handlers() {
         take_over(sig, [](int s) {
             struct sigaction action {};
             action.sa_sigaction = on_crash;
-            action.sa_mask = held_signals;
+            action.sa_mask = handled_signals;
             action.sa_flags = SA_SIGINFO | SA_ONSTACK;
             sigaction(s, &action, nullptr);
         });
@@ -304,8 +309,12 @@ void prepare_restore_bytes() {
     // Without an alternate screen, a cleared one with the cursor at the top, as
     // the PC's mode change left it.
     if (!alternate_screen) bytes += capability("clear");
+    // Whole for a signal's handler, which may come at any moment.
+    sigset_t found_mask;
+    sigprocmask(SIG_BLOCK, &handled_signals, &found_mask);
     restore_length = std::min(bytes.size(), sizeof restore_bytes);
     std::memcpy(restore_bytes, bytes.data(), restore_length);
+    sigprocmask(SIG_SETMASK, &found_mask, nullptr);
     take_back_bytes = capability("smcup") + capability("enacs") + capability("smkx") + block_cursor;
     if (mouse_reporting) take_back_bytes += mouse_reporting_on;
 }
@@ -343,8 +352,7 @@ TerminalAnswers ask_about_keyboard() {
         answers = read_answers(bytes);
     }
     // Keys typed meanwhile are read as if they came now.
-    for (auto c = answers.typed.rbegin(); c != answers.typed.rend(); ++c)
-        ungetch(static_cast<unsigned char>(*c));
+    typed_ahead += answers.typed;
     return answers;
 }
 
@@ -422,6 +430,8 @@ std::string capability(const char* name, int first, int second) {
 bool has_flag(const char* name) { return tigetflag(name) > 0; }
 
 bool keyboard_protocol() { return speaks_keyboard_protocol; }
+
+std::string take_typed_ahead() { return std::exchange(typed_ahead, {}); }
 
 bool raise_signal_of_key(uint8_t byte) {
     if (!speaks_keyboard_protocol || (program_modes.c_lflag & ISIG) == 0) return false;
