@@ -31,6 +31,50 @@ int open_flags(const char* mode) {
 
 bool is_regular_file(int fd, struct stat& found) { return fstat(fd, &found) == 0 && S_ISREG(found.st_mode); }
 
+std::string proc_path(int fd) { return "/proc/self/fd/" + std::to_string(fd); }
+
+// The file an O_PATH descriptor stands for, opened with the flags; where
+// there is no /proc (or, in the browser, one that cannot reopen), the name
+// opened again, taken only if it is that file.
+int reopen([[maybe_unused]] int path_fd, int folder, const char* name, int flags, const struct stat& found) {
+#ifndef __EMSCRIPTEN__
+    int through_proc = open(proc_path(path_fd).c_str(), flags);
+    if (through_proc >= 0 || errno != ENOENT) return through_proc;
+#endif
+    int fd = openat(folder, name, flags);
+    struct stat opened {};
+    if (fd < 0 || (fstat(fd, &opened) == 0 && opened.st_dev == found.st_dev && opened.st_ino == found.st_ino))
+        return fd;
+    close(fd);
+    errno = ENOENT;
+    return -1;
+}
+
+// What a name is, found out before anything under it is opened: a look
+// through O_PATH opens nothing (a FIFO's other end never learns of it, a
+// device is never touched), and only a regular file is then opened, the
+// very one looked at. Links are followed as the kernel follows them for any
+// open. -1 with EINVAL for anything but a regular file.
+int open_regular(int folder, const char* name, int flags, struct stat& found) {
+    int path_fd = openat(folder, name, O_PATH | O_CLOEXEC);
+    if (path_fd < 0) return -1;
+    int fd = -1;
+    if (!is_regular_file(path_fd, found))
+        errno = EINVAL;
+    else
+        fd = reopen(path_fd, folder, name, flags | open_flags_always, found);
+    int saved_errno = errno;
+    close(path_fd);
+    errno = saved_errno;
+    return fd;
+}
+
+// A new file under a name that was free a moment ago; never opened if
+// something took the name meanwhile, nor made where a link leads.
+int create_regular(const char* name, int flags) {
+    return open(name, flags | O_CREAT | O_EXCL | open_flags_always, 0666);
+}
+
 struct PathParts {
     std::string folder;
     std::string name;
@@ -59,7 +103,7 @@ bool names_file(int folder, const std::string& name, dev_t device, ino_t inode) 
 // The kernel's own name for what an open reached, every link resolved;
 // empty when it cannot tell (no /proc).
 std::string opened_path(int fd) {
-    std::string link = "/proc/self/fd/" + std::to_string(fd);
+    std::string link = proc_path(fd);
     std::string path(PATH_MAX, '\0');
     ssize_t length = readlink(link.c_str(), path.data(), path.size());
     if (length <= 0 || static_cast<std::size_t>(length) == path.size()) return {};
@@ -134,7 +178,7 @@ bool take_name(const FileToReplace& file, const std::string& temporary) {
 std::optional<bool> link_unnamed(int fd, int folder, const std::string& name) {
     if (linkat(fd, "", folder, name.c_str(), AT_EMPTY_PATH) == 0) return true;
     if (errno != ENOENT) return false;
-    std::string self = "/proc/self/fd/" + std::to_string(fd);
+    std::string self = proc_path(fd);
     if (linkat(AT_FDCWD, self.c_str(), folder, name.c_str(), AT_SYMLINK_FOLLOW) == 0) return true;
     if (errno == ENOENT) return std::nullopt;
     return false;
@@ -205,12 +249,14 @@ FileToReplace::~FileToReplace() {
 std::string file_system_name(std::string_view name) { return utf8_from_cp437(name); }
 
 std::unique_ptr<OpenFile> file_open(std::string_view name, const char* mode) {
-    int fd = open(file_system_name(name).c_str(), open_flags(mode) | open_flags_always, 0666);
-    if (fd < 0) return nullptr;
+    std::string path = file_system_name(name);
+    int flags = open_flags(mode);
     struct stat found {};
-    std::FILE* stream = is_regular_file(fd, found) ? fdopen(fd, mode) : nullptr;
+    int fd = open_regular(AT_FDCWD, path.c_str(), flags & ~O_CREAT, found);
+    if (fd < 0 && errno == ENOENT && (flags & O_CREAT) != 0) fd = create_regular(path.c_str(), flags);
+    std::FILE* stream = fd >= 0 ? fdopen(fd, mode) : nullptr;
     if (stream == nullptr) {
-        close(fd);
+        if (fd >= 0) close(fd);
         return nullptr;
     }
     auto file = std::make_unique<OpenFile>();
@@ -273,13 +319,13 @@ std::unique_ptr<FileToReplace> find_file_to_replace(std::string_view name) {
     file->name_in_folder = parts.name;
     // Opened as for writing, but not created: the kernel says whether there is
     // a file under the name and whether it may be reached and written.
-    int fd = openat(file->folder, parts.name.c_str(), O_WRONLY | open_flags_always);
+    struct stat found {};
+    int fd = open_regular(file->folder, parts.name.c_str(), O_WRONLY, found);
     if (fd < 0) {
         if (errno == ENOENT) return file;
         return nullptr;
     }
-    struct stat found {};
-    bool located = is_regular_file(fd, found) && locate(*file, fd, found);
+    bool located = locate(*file, fd, found);
     close(fd);
     if (!located) return nullptr;
     file->exists = true;

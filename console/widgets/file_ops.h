@@ -5,10 +5,11 @@
 // names are UTF-8. file_system_name converts, and only at the call that
 // touches the file system, so a name with ñ is a file named with ñ.
 //
-// A name is opened as any program's open would open it, links followed as
-// the kernel follows them (so its link protection holds), and never waiting
-// on what it reaches: only a regular file is taken. A FIFO, a terminal or
-// another device, a socket or a folder cannot be read or written here.
+// A name is reached as any program's open would reach it, links followed as
+// the kernel follows them (so its link protection holds), and what it names
+// is found out before it is opened: only a regular file is ever opened. A
+// FIFO, a terminal or another device, a socket or a folder cannot be read or
+// written here, and never learns that it was looked at.
 #pragma once
 
 #include <sys/types.h>

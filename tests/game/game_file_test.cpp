@@ -4,7 +4,9 @@
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -382,6 +384,72 @@ TEST_F(GameFile, WhatIsNotARegularFileIsRefusedAtOnceAndLeftAsItWas) {
     char waiting[8] = {};
     EXPECT_EQ(read(peer, waiting, sizeof waiting), 3) << "nothing was read from the FIFO nor written into it";
     close(peer);
+}
+
+namespace {
+
+// A process of its own that waits to open the FIFO, at the end given, and
+// then reads or writes one byte through it; its exit status 0 says the byte
+// went through, so that the end it waited for was opened by this test alone.
+pid_t wait_at_fifo(const char* name, int flags) {
+    pid_t pid = fork();
+    if (pid != 0) return pid;
+    signal(SIGPIPE, SIG_DFL);
+    int fd = open(name, flags);
+    char byte = 'w';
+    bool through =
+        fd >= 0 && (flags == O_WRONLY ? write(fd, &byte, 1) == 1 : read(fd, &byte, 1) == 1 && byte == 'r');
+    _exit(through ? 0 : 1);
+}
+
+bool in_open(pid_t pid) {
+    std::ifstream calls("/proc/" + std::to_string(pid) + "/syscall");
+    long call = -1;
+    calls >> call;
+    return call == SYS_openat || call == SYS_open;
+}
+
+// Until the process waits in its open: before, a look at the FIFO could not wake it.
+bool comes_to_open(pid_t pid) {
+    for (int i = 0; i < 6000 && !in_open(pid); ++i) usleep(10'000);
+    return in_open(pid);
+}
+
+int exit_status(pid_t pid) {
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+}  // namespace
+
+TEST_F(GameFile, AFifoWhoseOtherEndWaitsIsNeitherOpenedNorWoken) {
+    ASSERT_EQ(mkfifo("ESCRIBE.brk", 0644), 0);
+    ASSERT_EQ(mkfifo("LEE.brk", 0644), 0);
+    pid_t writer = wait_at_fifo("ESCRIBE.brk", O_WRONLY);
+    pid_t reader = wait_at_fifo("LEE.brk", O_RDONLY);
+    EXPECT_TRUE(comes_to_open(writer));
+    EXPECT_TRUE(comes_to_open(reader));
+    record_moves({{3, 3, 0, 0}}, 0);
+    for (const char* name : {"ESCRIBE", "LEE"}) {
+        SCOPED_TRACE(name);
+        expect_refused_for_reading_and_saving(name);
+    }
+
+    EXPECT_TRUE(in_open(writer));
+    EXPECT_TRUE(in_open(reader));
+    // Their other ends opened only now: each byte goes through.
+    int from_writer = open("ESCRIBE.brk", O_RDONLY | O_NONBLOCK);
+    int to_reader = open("LEE.brk", O_WRONLY | O_NONBLOCK);
+    EXPECT_EQ(write(to_reader, "r", 1), 1);
+    EXPECT_EQ(exit_status(writer), 0) << "the waiting writer was woken by the program and lost its byte";
+    EXPECT_EQ(exit_status(reader), 0)
+        << "the waiting reader was woken by the program and read an end of file";
+    char byte = 0;
+    EXPECT_EQ(read(from_writer, &byte, 1), 1);
+    EXPECT_EQ(byte, 'w');
+    close(from_writer);
+    close(to_reader);
 }
 
 TEST_F(GameFile, ASaveThroughALinkReplacesOnlyTheRegularFileItReaches) {
