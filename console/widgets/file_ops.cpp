@@ -236,6 +236,39 @@ bool place_named(const FileToReplace& file, std::span<const uint8_t> bytes) {
 // sync one (EINVAL) is left to the system.
 bool sync_folder(int folder) { return fsync(folder) == 0 || errno == EBADF || errno == EINVAL; }
 
+// Whether a new file in the folder would be the old one's owner's and group's,
+// and the old file has no other name that would go on holding the old game.
+bool new_file_stands_for(const FileToReplace& file) {
+    struct stat folder {};
+    if (fstat(file.folder, &folder) != 0) return false;
+    gid_t new_group = (folder.st_mode & S_ISGID) != 0 ? folder.st_gid : getegid();
+    return file.links == 1 && file.owner == geteuid() && file.group == new_group;
+}
+
+bool pwrite_all(int fd, std::span<const uint8_t> bytes) {
+    ssize_t written = -1;
+    do {
+        written = pwrite(fd, bytes.data(), bytes.size(), 0);
+    } while (written < 0 && errno == EINTR);
+    return written == static_cast<ssize_t>(bytes.size());
+}
+
+// The new contents written over the old file's, which are as long: one write
+// of less than a block, which the disk takes whole or not at all.
+bool write_in_place(const FileToReplace& file, std::span<const uint8_t> bytes) {
+    if (file.size != static_cast<off_t>(bytes.size())) return false;
+    struct stat found {};
+    int fd = open_regular(file.folder, file.name_in_folder.c_str(), O_WRONLY, found);
+    if (fd < 0) return false;
+    // Dropped by the kernel on an unprivileged write, kept on a privileged one.
+    bool same = found.st_dev == file.device && found.st_ino == file.inode && found.st_size == file.size;
+    bool privileges_dropped =
+        (found.st_mode & (S_ISUID | S_ISGID)) == 0 || fchmod(fd, found.st_mode & 0777) == 0 || errno == EPERM;
+    bool written = same && privileges_dropped && pwrite_all(fd, bytes) && fsync(fd) == 0;
+    close(fd);
+    return written;
+}
+
 }  // namespace
 
 OpenFile::~OpenFile() {
@@ -332,10 +365,15 @@ std::unique_ptr<FileToReplace> find_file_to_replace(std::string_view name) {
     file->device = found.st_dev;
     file->inode = found.st_ino;
     file->mode = found.st_mode;
+    file->owner = found.st_uid;
+    file->group = found.st_gid;
+    file->links = found.st_nlink;
+    file->size = found.st_size;
     return file;
 }
 
 bool replace_file(FileToReplace& file, std::span<const uint8_t> bytes) {
+    if (file.exists && !new_file_stands_for(file)) return write_in_place(file, bytes);
     std::optional<bool> placed;
     int fd = openat(file.folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, creation_mode(file));
     if (fd >= 0) {

@@ -617,3 +617,76 @@ TEST_F(GameFile, AWriteProtectedFileIsNotReplaced) {
     EXPECT_EQ(hint_line(0), "En el fichero \"PARTIDA.brk\" no se puede grabar");
     EXPECT_EQ(read_bytes("PARTIDA.brk"), old_content);
 }
+
+namespace {
+
+struct stat stat_of(const char* name) {
+    struct stat found {};
+    EXPECT_EQ(stat(name, &found), 0) << name;
+    return found;
+}
+
+const Bytes old_game = game_file_bytes(60, {{3, 3, 0, 0}});
+const Bytes new_game = game_file_bytes(0, with_removal({3, 3, 0, 0}, {{1, 3, 3, 3}}));
+
+void record_new_game() { record_moves(with_removal({3, 3, 0, 0}, {{1, 3, 3, 3}}), 1); }
+
+}  // namespace
+
+TEST_F(GameFile, WritingOverAFileWithOtherNamesWritesItInPlaceSoThatEveryNameHoldsTheNewGame) {
+    write_bytes("PARTIDA.brk", old_game);
+    std::filesystem::create_hard_link("PARTIDA.brk", "OTRO.brk");
+    ino_t inode = stat_of("PARTIDA.brk").st_ino;
+    record_new_game();
+    scripted::keys({'s', key_enter});
+    save("PARTIDA");
+    EXPECT_EQ(read_bytes("PARTIDA.brk"), new_game);
+    EXPECT_EQ(read_bytes("OTRO.brk"), new_game);
+    EXPECT_EQ(stat_of("PARTIDA.brk").st_ino, inode);
+    EXPECT_EQ(stat_of("PARTIDA.brk").st_nlink, 2u);
+    EXPECT_EQ(folder_entries(folder), (std::vector<std::string>{"OTRO.brk", "PARTIDA.brk"}));
+
+    // Of another length, one write could leave it torn: refused, untouched.
+    write_bytes("CORTA.brk", old_content);
+    std::filesystem::create_hard_link("CORTA.brk", "CORTA2.brk");
+    scripted::key('s');
+    run_until_waiting([] { save("CORTA"); });
+    EXPECT_EQ(hint_line(0), "En el fichero \"CORTA.brk\" no se puede grabar");
+    EXPECT_EQ(read_bytes("CORTA.brk"), old_content);
+    EXPECT_EQ(folder_entries(folder),
+              (std::vector<std::string>{"CORTA.brk", "CORTA2.brk", "OTRO.brk", "PARTIDA.brk"}));
+}
+
+TEST_F(GameFile, SavingOverAnotherUsersFileKeepsItTheirsAndDropsASetuidBit) {
+    if (geteuid() != 0) GTEST_SKIP() << "a file of another user's, written over, needs root";
+    struct Case {
+        const char* name;
+        uid_t owner;
+        gid_t group;
+        mode_t mode;
+        mode_t kept_mode;
+    };
+    const Case cases[] = {
+        {"AJENA", another_user, another_user, 0640, 0640},
+        {"GRUPO", 0, another_user, 0660, 0660},
+        {"SETUID", another_user, another_user, 04750, 0750},
+    };
+    record_new_game();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string path = std::string(c.name) + ".brk";
+        write_bytes(path, old_game);
+        ASSERT_EQ(chown(path.c_str(), c.owner, c.group), 0);
+        ASSERT_EQ(chmod(path.c_str(), c.mode), 0);
+        ino_t inode = stat_of(path.c_str()).st_ino;
+        scripted::keys({'s', key_enter});
+        save(c.name);
+        struct stat after = stat_of(path.c_str());
+        EXPECT_EQ(read_bytes(path), new_game);
+        EXPECT_EQ(after.st_uid, c.owner);
+        EXPECT_EQ(after.st_gid, c.group);
+        EXPECT_EQ(after.st_mode & 07777, c.kept_mode);
+        EXPECT_EQ(after.st_ino, inode);
+    }
+    EXPECT_EQ(folder_entries(folder), (std::vector<std::string>{"AJENA.brk", "GRUPO.brk", "SETUID.brk"}));
+}
