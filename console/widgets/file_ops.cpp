@@ -1,5 +1,6 @@
 #include "console/widgets/file_ops.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -8,6 +9,7 @@
 #include <chrono>
 #include <climits>
 #include <cstring>
+#include <ctime>
 #include <optional>
 #include <random>
 
@@ -141,16 +143,56 @@ bool fill(int fd, const FileToReplace& file, std::span<const uint8_t> bytes) {
     return (!file.exists || fchmod(fd, file.mode & 0777) == 0) && write_all(fd, bytes) && fsync(fd) == 0;
 }
 
+// A new file's name until it takes the file's own, which a save killed in
+// that moment leaves behind: hidden (a leading dot) from a plain ls and from
+// the file lists of the game, and told from any other file by its marker.
+constexpr std::string_view temporary_marker = ".brincaldo-";
+constexpr int temporary_letters = 6;
+constexpr char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+
 // Different in every run and every call; a name that is taken all the same
 // (another program's, even a link planted there) is never opened or written
 // over, only passed by for the next one.
 std::string temporary_name(const std::string& name) {
     static std::minstd_rand generator(
         static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count() ^ getpid()));
-    constexpr char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    std::string temporary = name + ".";
-    for (int i = 0; i < 6; ++i) temporary += letters[generator() % (sizeof letters - 1)];
+    std::string temporary = "." + name + std::string(temporary_marker);
+    for (int i = 0; i < temporary_letters; ++i) temporary += letters[generator() % (sizeof letters - 1)];
     return temporary;
+}
+
+bool is_temporary_name(std::string_view name) {
+    std::size_t marker = name.rfind(temporary_marker);
+    return name.size() > 1 && name[0] == '.' && marker != std::string_view::npos && marker > 1 &&
+           name.size() - marker - temporary_marker.size() == temporary_letters &&
+           name.find_first_not_of(letters, marker + temporary_marker.size()) == std::string_view::npos;
+}
+
+// Long enough that no save still running (another of the user's games, on a
+// slow disk) can own a temporary file so old.
+constexpr time_t leftover_age_s = 60;
+
+// Removes from the folder the temporary files that saves cut short left
+// there: the user's own, and older than any save still running. Nothing
+// else, nor anything through a link, is touched.
+void tidy_leftovers(int folder) {
+    int listing = openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    DIR* entries = listing >= 0 ? fdopendir(listing) : nullptr;
+    if (entries == nullptr) {
+        if (listing >= 0) close(listing);
+        return;
+    }
+    time_t now = time(nullptr);
+    while (const dirent* entry = readdir(entries)) {
+        struct stat found {};
+        if (!is_temporary_name(entry->d_name) ||
+            fstatat(folder, entry->d_name, &found, AT_SYMLINK_NOFOLLOW) != 0)
+            continue;
+        if (S_ISREG(found.st_mode) && found.st_uid == geteuid() && found.st_nlink == 1 &&
+            now - found.st_mtime > leftover_age_s)
+            unlinkat(folder, entry->d_name, 0);
+    }
+    closedir(entries);
 }
 
 constexpr int most_temporary_names_tried = 100;
@@ -269,6 +311,19 @@ bool write_in_place(const FileToReplace& file, std::span<const uint8_t> bytes) {
     return written;
 }
 
+// A new file, in the folder, that takes the name once whole.
+bool place_new_file(const FileToReplace& file, std::span<const uint8_t> bytes) {
+    std::optional<bool> placed;
+    int fd = openat(file.folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, creation_mode(file));
+    if (fd >= 0) {
+        placed = place_unnamed(file, fd, bytes);
+    } else if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) {
+        return false;
+    }
+    if (!placed.has_value()) placed = place_named(file, bytes);
+    return *placed && sync_folder(file.folder);
+}
+
 }  // namespace
 
 OpenFile::~OpenFile() {
@@ -373,16 +428,10 @@ std::unique_ptr<FileToReplace> find_file_to_replace(std::string_view name) {
 }
 
 bool replace_file(FileToReplace& file, std::span<const uint8_t> bytes) {
-    if (file.exists && !new_file_stands_for(file)) return write_in_place(file, bytes);
-    std::optional<bool> placed;
-    int fd = openat(file.folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, creation_mode(file));
-    if (fd >= 0) {
-        placed = place_unnamed(file, fd, bytes);
-    } else if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) {
-        return false;
-    }
-    if (!placed.has_value()) placed = place_named(file, bytes);
-    return *placed && sync_folder(file.folder);
+    bool saved =
+        file.exists && !new_file_stands_for(file) ? write_in_place(file, bytes) : place_new_file(file, bytes);
+    if (saved) tidy_leftovers(file.folder);
+    return saved;
 }
 
 std::string add_extension(std::string_view name, std::string_view extension) {

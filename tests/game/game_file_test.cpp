@@ -690,3 +690,41 @@ TEST_F(GameFile, SavingOverAnotherUsersFileKeepsItTheirsAndDropsASetuidBit) {
     }
     EXPECT_EQ(folder_entries(folder), (std::vector<std::string>{"AJENA.brk", "GRUPO.brk", "SETUID.brk"}));
 }
+
+namespace {
+
+// A file as a save cut short leaves it, its time put back by the seconds given.
+void leave_behind(const std::string& name, int seconds_ago) {
+    write_bytes(name, old_game);
+    auto when = std::filesystem::last_write_time(name) - std::chrono::seconds(seconds_ago);
+    std::filesystem::last_write_time(name, when);
+}
+
+}  // namespace
+
+TEST_F(GameFile, ASaveRemovesTheHiddenFilesThatSavesCutShortLeftIfTheyAreTheUsersAndAMinuteOld) {
+    std::vector<std::string> kept = {".PARTIDA.brk.brincaldo-Ab3dE9",
+                                     ".bashrc.backup",
+                                     "PARTIDA.brk.Ab3dE9",
+                                     ".X.brincaldo-123",
+                                     ".ENLACE.brk.brincaldo-zzzzzz",
+                                     ".CARPETA.brk.brincaldo-000000"};
+    leave_behind(".VIEJA.brk.brincaldo-Q1w2E3", 61);
+    leave_behind(".OTRA.brincaldo-aaaaaa", 3600);
+    leave_behind(kept[0], 50);  // a save that may still be running
+    for (std::size_t i = 1; i < 4; ++i) leave_behind(kept[i], 3600);
+    std::filesystem::create_symlink(".VIEJA.brk.brincaldo-Q1w2E3", kept[4]);
+    std::filesystem::create_directory(kept[5]);
+    std::filesystem::last_write_time(kept[5], std::filesystem::last_write_time(kept[1]));
+    if (geteuid() == 0) {
+        kept.push_back(".AJENA.brk.brincaldo-Ajena1");
+        leave_behind(kept.back(), 3600);
+        ASSERT_EQ(chown(kept.back().c_str(), another_user, another_user), 0);
+    }
+    record_new_game();
+    scripted::key(key_enter);
+    save("NUEVA");
+    kept.push_back("NUEVA.brk");
+    std::sort(kept.begin(), kept.end());
+    EXPECT_EQ(folder_entries(folder), kept);
+}
