@@ -103,12 +103,20 @@ void write_all(int fd, const char* bytes, size_t length) {
 void write_all(int fd, const std::string& bytes) { write_all(fd, bytes.data(), bytes.size()); }
 
 // Async-signal-safe. True if the terminal was the program's until now.
+// Also from the background: a script that shares the program's job may have
+// stopped first and the shell taken the terminal, and SIGTTOU would then stop
+// the program halfway; held back, it lets the calls through.
 bool give_back_raw() {
     tone_off();
     if (!terminal_taken) return false;
     terminal_taken = 0;
+    sigset_t background_stop, mask;
+    sigemptyset(&background_stop);
+    sigaddset(&background_stop, SIGTTOU);
+    sigprocmask(SIG_BLOCK, &background_stop, &mask);
     write_all(out_fd, restore_bytes, restore_length);
     tcsetattr(in_fd, TCSANOW, &found_modes);
+    sigprocmask(SIG_SETMASK, &mask, nullptr);
     return true;
 }
 
