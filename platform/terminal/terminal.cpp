@@ -62,6 +62,7 @@ volatile std::sig_atomic_t terminal_taken = 0;
 volatile std::sig_atomic_t tone_sounding = 0;
 char restore_bytes[512];
 size_t restore_length = 0;
+volatile std::sig_atomic_t restore_ends_reports = 0;  // the bytes switch the mouse off
 std::string take_back_bytes;
 std::string block_cursor;      // the PC's cursor style, where the terminal's own can be given back
 bool mouse_reporting = false;  // asked of the terminal, and so in the bytes above
@@ -102,6 +103,17 @@ void write_all(int fd, const char* bytes, size_t length) {
 
 void write_all(int fd, const std::string& bytes) { write_all(fd, bytes.data(), bytes.size()); }
 
+// Async-signal-safe. Mouse reports the terminal sent before it read that they
+// are off (the release of the click that quit, often in the same write as its
+// press) are dropped with any keys still unread, so that none of them reaches
+// the shell. The wait is for those still on their way.
+void discard_reports() {
+    constexpr timespec on_their_way{0, 50'000'000};
+    tcdrain(out_fd);
+    nanosleep(&on_their_way, nullptr);
+    tcflush(in_fd, TCIFLUSH);
+}
+
 // Async-signal-safe. True if the terminal was the program's until now.
 // Also from the background: a script that shares the program's job may have
 // stopped first and the shell taken the terminal, and SIGTTOU would then stop
@@ -115,6 +127,7 @@ bool give_back_raw() {
     sigaddset(&background_stop, SIGTTOU);
     sigprocmask(SIG_BLOCK, &background_stop, &mask);
     write_all(out_fd, restore_bytes, restore_length);
+    if (restore_ends_reports) discard_reports();
     tcsetattr(in_fd, TCSANOW, &found_modes);
     sigprocmask(SIG_SETMASK, &mask, nullptr);
     return true;
@@ -314,6 +327,7 @@ void prepare_restore_bytes() {
     if (!alternate_screen) bytes += capability("clear");
     restore_length = std::min(bytes.size(), sizeof restore_bytes);
     std::memcpy(restore_bytes, bytes.data(), restore_length);
+    restore_ends_reports = mouse_reporting;
     take_back_bytes = capability("smcup") + capability("enacs") + capability("smkx") + block_cursor;
     if (mouse_reporting) take_back_bytes += mouse_reporting_on;
 }
