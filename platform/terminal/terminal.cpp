@@ -71,6 +71,8 @@ bool mouse_reporting = false;  // asked of the terminal, and so in the bytes abo
 bool speaks_keyboard_protocol = false;
 std::string keyboard_taken;
 std::string keyboard_given_back;
+// GNU screen holds a lone ESC back while it reports the mouse: no mouse there.
+bool under_gnu_screen = false;
 
 // Signals whose default ends the program and that come from outside it; the
 // real-time ones join them at start.
@@ -350,7 +352,7 @@ void set_input_modes() {
 constexpr int answer_wait_ms = 100;
 
 TerminalAnswers ask_about_keyboard() {
-    write_all(out_fd, keyboard_questions.data(), keyboard_questions.size());
+    write_all(out_fd, start_questions(terminal_type_name()));
     std::string bytes;
     TerminalAnswers answers;
     int64_t deadline = now_ns() + int64_t{answer_wait_ms} * 1'000'000;
@@ -382,6 +384,7 @@ bool alt_needs_escape(ModeState alt_sends_escape) {
 void take_keyboard() {
     TerminalAnswers answers = ask_about_keyboard();
     speaks_keyboard_protocol = answers.keyboard_protocol;
+    under_gnu_screen = answers.gnu_screen;
     if (speaks_keyboard_protocol) {
         keyboard_taken = "\x1b[>" + std::to_string(kitty_flags_wanted) + "u";
         keyboard_given_back = "\x1b[<u";
@@ -508,7 +511,7 @@ void leave() {
 bool mouse_asked() { return mouse_reporting; }
 
 bool mouse_on() {
-    if (!is_active) return false;
+    if (!is_active || under_gnu_screen) return false;
     const char* xm = tigetstr("XM");
     if (!terminal_reports_mouse(!capability("kmous").empty(), terminfo_found(xm), terminal_type_name()))
         return false;
