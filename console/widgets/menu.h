@@ -89,8 +89,8 @@ constexpr int menu_key_of_set = 2;
 
 // The keys that end every menu, before its own keys are looked at; each
 // menu's table and hint are beside it (menu_bar.h, vertical_menu.h).
-inline constexpr KeyBinding<int> menu_ending_bindings[] = {{key_enter, menu_key_accept},
-                                                           {key_esc, menu_key_cancel}};
+inline constexpr KeyBinding<int> menu_ending_bindings[] = {{named_key::enter, menu_key_accept},
+                                                           {named_key::esc, menu_key_cancel}};
 
 struct MenuKeyRead {
     int result = menu_key_cancel;

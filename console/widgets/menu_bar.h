@@ -14,8 +14,8 @@
 // table lacks is a hotkey letter.
 enum class BarAction { previous, next, hotkey };
 
-inline constexpr KeyBinding<BarAction> menu_bar_bindings[] = {{key_left, BarAction::previous},
-                                                              {key_right, BarAction::next}};
+inline constexpr KeyBinding<BarAction> menu_bar_bindings[] = {{named_key::left, BarAction::previous},
+                                                              {named_key::right, BarAction::next}};
 
 inline constexpr const char* menu_bar_hint = "ENTER: acepta. ESC: anula. IZQUIERDA, DERECHA: mueve"_cp;
 

@@ -19,7 +19,9 @@ struct Screen {
 template <typename Action, std::size_t N>
 Screen screen(const char* name, const KeyBinding<Action> (&table)[N], const HintLines& hints) {
     Screen found{name, {}, hints};
-    for (const KeyBinding<Action>& binding : table) found.table.push_back(binding.key);
+    for (const KeyBinding<Action>& binding : table)
+        for (KeyCode code : binding.key.codes)
+            if (code != 0) found.table.push_back(code);
     return found;
 }
 
