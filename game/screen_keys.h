@@ -62,47 +62,51 @@ inline constexpr const char* replay_automatic_hint =
 inline constexpr const char* replay_manual_hint =
     "Repetición manual de partida.  T: paso a automática.  ESC: salir"_cp;
 
-inline constexpr KeyBinding<ReplayAction> replay_paused_keys[] = {
-    {named_key::esc, ReplayAction::leave},
-    {named_key::letter('m'), ReplayAction::switch_mode},
-    {named_key::letter('p'), ReplayAction::pause},
-};
-inline constexpr HintLines replay_paused_hints = {replay_automatic_hint, "Situación de pausa.  P: seguir"_cp};
+// A replay screen: its keys, and beside them the hints that name them.
+constexpr std::size_t replay_keys_most = 4;
 
-inline constexpr KeyBinding<ReplayAction> replay_running_keys[] = {
-    {named_key::esc, ReplayAction::leave},
-    {named_key::letter('m'), ReplayAction::switch_mode},
-    {named_key::letter('p'), ReplayAction::pause},
+struct ReplayScreen {
+    KeyBinding<ReplayAction> keys[replay_keys_most];  // the unused ones bind no key
+    HintLines hints;
 };
-inline constexpr HintLines replay_running_hints = {replay_automatic_hint, "P: pausa en la repetición"_cp};
 
-inline constexpr KeyBinding<ReplayAction> replay_automatic_final_keys[] = {
-    {named_key::esc, ReplayAction::leave},
-    {named_key::letter('m'), ReplayAction::switch_mode},
+inline constexpr ReplayScreen replay_paused = {
+    {{named_key::esc, ReplayAction::leave},
+     {named_key::letter('m'), ReplayAction::switch_mode},
+     {named_key::letter('p'), ReplayAction::pause}},
+    {replay_automatic_hint, "Situación de pausa.  P: seguir"_cp},
 };
-inline constexpr HintLines replay_automatic_final_hints = {replay_automatic_hint, "Posición final"_cp};
 
-inline constexpr KeyBinding<ReplayAction> replay_initial_keys[] = {
-    {named_key::esc, ReplayAction::leave},
-    {named_key::letter('t'), ReplayAction::switch_mode},
-    {named_key::letter('s'), ReplayAction::step_forward},
+inline constexpr ReplayScreen replay_running = {
+    {{named_key::esc, ReplayAction::leave},
+     {named_key::letter('m'), ReplayAction::switch_mode},
+     {named_key::letter('p'), ReplayAction::pause}},
+    {replay_automatic_hint, "P: pausa en la repetición"_cp},
 };
-inline constexpr HintLines replay_initial_hints = {replay_manual_hint,
-                                                   "Posición inicial.  S: siguiente movimiento"_cp};
 
-inline constexpr KeyBinding<ReplayAction> replay_between_keys[] = {
-    {named_key::esc, ReplayAction::leave},
-    {named_key::letter('t'), ReplayAction::switch_mode},
-    {named_key::letter('a'), ReplayAction::step_back},
-    {named_key::letter('s'), ReplayAction::step_forward},
+inline constexpr ReplayScreen replay_automatic_final = {
+    {{named_key::esc, ReplayAction::leave}, {named_key::letter('m'), ReplayAction::switch_mode}},
+    {replay_automatic_hint, "Posición final"_cp},
 };
-inline constexpr HintLines replay_between_hints = {replay_manual_hint,
-                                                   "A: anterior movimiento.  S: siguiente movimiento"};
 
-inline constexpr KeyBinding<ReplayAction> replay_manual_final_keys[] = {
-    {named_key::esc, ReplayAction::leave},
-    {named_key::letter('t'), ReplayAction::switch_mode},
-    {named_key::letter('a'), ReplayAction::step_back},
+inline constexpr ReplayScreen replay_initial = {
+    {{named_key::esc, ReplayAction::leave},
+     {named_key::letter('t'), ReplayAction::switch_mode},
+     {named_key::letter('s'), ReplayAction::step_forward}},
+    {replay_manual_hint, "Posición inicial.  S: siguiente movimiento"_cp},
 };
-inline constexpr HintLines replay_manual_final_hints = {replay_manual_hint,
-                                                        "Posición final.  A: anterior movimiento"_cp};
+
+inline constexpr ReplayScreen replay_between = {
+    {{named_key::esc, ReplayAction::leave},
+     {named_key::letter('t'), ReplayAction::switch_mode},
+     {named_key::letter('a'), ReplayAction::step_back},
+     {named_key::letter('s'), ReplayAction::step_forward}},
+    {replay_manual_hint, "A: anterior movimiento.  S: siguiente movimiento"},
+};
+
+inline constexpr ReplayScreen replay_manual_final = {
+    {{named_key::esc, ReplayAction::leave},
+     {named_key::letter('t'), ReplayAction::switch_mode},
+     {named_key::letter('a'), ReplayAction::step_back}},
+    {replay_manual_hint, "Posición final.  A: anterior movimiento"_cp},
+};

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "console/screen.h"
+#include "console/status.h"
 #include "console/text.h"
 
 namespace {
@@ -199,4 +200,44 @@ bool menu_item_choosable(const Menu& menu, int32_t item) {
     if (menu_item_enabled(menu, item)) return true;
     refusal_beep();
     return false;
+}
+
+void menu_draw_spot(const Menu& menu, int32_t item, const MenuItemSpot& spot, bool selected) {
+    if (selected)
+        menu_draw_item_selected(menu, item, spot.row, spot.column, spot.text);
+    else
+        menu_draw_item(menu, item, spot.row, spot.column, spot.text);
+}
+
+int32_t menu_line_run(const Menu& menu, int32_t initial, std::string_view hint, const MenuLine& line) {
+    if (menu.item_count < 1) return 0;
+    const auto step_keys = key_set_of(line.bindings);
+    std::vector<KeyCode> keys = menu_key_set(menu, step_keys.data());
+    show_hints(hint, line.keys_hint);
+    int32_t selected = menu_initial_item(menu, initial);
+    line.draw(menu, selected, true);
+    set_cursor_visible(0);
+    auto clicks_of = [&](int32_t item) { return line.clicks_of(menu, item); };
+    selected = menu_key_loop(menu, keys.data(), selected, clicks_of, [&](int32_t& item, KeyCode key) {
+        bool chosen = false;
+        menu_draw_spot(menu, item, line.spot_of(menu, item), false);
+        switch (action_of(line.bindings, key, StepAction::hotkey)) {
+            case StepAction::previous:
+                item = menu_item_before(menu, item);
+                break;
+            case StepAction::next:
+                item = menu_item_after(menu, item);
+                break;
+            case StepAction::hotkey:
+                if (int32_t found = menu_find_hotkey(menu, key); found != 0) {
+                    item = found;
+                    chosen = menu_item_choosable(menu, item);
+                }
+                break;
+        }
+        menu_draw_spot(menu, item, line.spot_of(menu, item), true);
+        return chosen;
+    });
+    clear_status_lines(colour_black);
+    return selected;
 }

@@ -158,6 +158,35 @@ constexpr int32_t menu_item_after(const Menu& menu, int32_t item) {
     return item == menu.item_count ? 1 : item + 1;
 }
 
+// The bar and a plain column: items in a line, across or down, whose keys step
+// one item back or forward, round the ends. A key of the menu's set that the
+// table lacks is a hotkey letter.
+enum class StepAction { previous, next, hotkey };
+using StepBindings = KeyBinding<StepAction>[2];
+
+// Where such a menu shows an item, and with what text.
+struct MenuItemSpot {
+    int row;
+    int column;
+    std::string text;
+};
+
+void menu_draw_spot(const Menu& menu, int32_t item, const MenuItemSpot& spot, bool selected);
+
+// What tells the bar from a column: its keys, the hint line that names them
+// with those of every menu (menu_ending_bindings), how it is drawn and what
+// clicks on it type.
+struct MenuLine {
+    const StepBindings& bindings;
+    const char* keys_hint;
+    void (*draw)(const Menu& menu, int32_t selected, bool highlight);
+    MenuItemSpot (*spot_of)(const Menu& menu, int32_t item);
+    ClickMap (*clicks_of)(const Menu& menu, int32_t selected);
+};
+
+// The chosen item from 1, or 0 after ESC.
+int32_t menu_line_run(const Menu& menu, int32_t initial, std::string_view hint, const MenuLine& line);
+
 // The key loop every menu shares: ENTER takes the selected item when it can be
 // chosen, ESC gives 0, and every other key of the set goes to on_key(selected,
 // key), which moves the selection and returns true when that key chose the

@@ -13,10 +13,8 @@
 // The keys of a plain column and of a scrolling list, each table with the hint
 // line that names its keys and those of every menu (menu_ending_bindings); a
 // key of a menu's set that its table lacks is a hotkey letter.
-enum class ColumnAction { previous, next, hotkey };
-
-inline constexpr KeyBinding<ColumnAction> menu_column_bindings[] = {{named_key::up, ColumnAction::previous},
-                                                                    {named_key::down, ColumnAction::next}};
+inline constexpr StepBindings menu_column_bindings = {{named_key::up, StepAction::previous},
+                                                      {named_key::down, StepAction::next}};
 
 inline constexpr const char* menu_column_hint = "ENTER: acepta. ESC: anula. ARRIBA, ABAJO: mueve"_cp;
 
