@@ -18,6 +18,8 @@ enum FileItem { item_read = 1, item_save, item_directory, item_extension };
 
 const char* const file_menu_items[] = {">Leer", ">Grabar", ">Directorio", ">Extensión"_cp, nullptr};
 
+// Too wide to open under its label on the main bar (it would pass the
+// screen's edge), the box keeps a place of its own, left of it.
 constexpr Frame file_menu_frame = {.cell_height = 4, .cell_width = 39, .top = work_area.top, .left = 20};
 // The items take the left of the box; the directory and the extension are
 // shown beside their items, the last two, in the rest of it.

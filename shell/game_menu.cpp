@@ -7,6 +7,7 @@
 #include "game/play.h"
 #include "game/record.h"
 #include "game/replay.h"
+#include "shell/main_menu.h"
 #include "shell/submenus.h"
 
 namespace {
@@ -16,7 +17,8 @@ enum GameItem { item_continue = 1, item_new, item_replay, item_clear_best };
 const char* const game_menu_items[] = {">Seguir"_cp, ">Empezar"_cp, ">Repetir"_cp, ">Borrar mejor"_cp,
                                        nullptr};
 
-constexpr Frame game_menu_frame = {.cell_height = 4, .cell_width = 14, .top = work_area.top, .left = 34};
+constexpr Frame game_menu_frame = {
+    .cell_height = 4, .cell_width = 14, .top = work_area.top, .left = box_left_under(item_game)};
 
 void clear_best_today() {
     if (!ask_yes_no("¿Quieres poner a cero el contador de la mejor puntuación de hoy?"_cp)) return;

@@ -8,8 +8,6 @@
 
 namespace {
 
-constexpr char hotkey_mark = '>';
-
 // The hotkey letter of a source-0 item, or a blank when it has none.
 uint8_t hotkey_letter(const Menu& menu, int32_t item) {
     return static_cast<uint8_t>(menu.labels[item - 1][menu.hotkey_pos[item - 1]]);
@@ -28,12 +26,6 @@ void draw_item_in(const Menu& menu, int32_t item, int row, int column, std::stri
 }
 
 }  // namespace
-
-int32_t count_items(const char* const* texts) {
-    int32_t count = 0;
-    while (texts[count] != nullptr) ++count;
-    return count;
-}
 
 Menu menu_new() {
     Menu menu;
@@ -82,19 +74,10 @@ std::string make_item_label(std::string_view text) {
 }
 
 void menu_layout_bar(Menu& menu) {
-    int32_t count = menu.item_count;
-    if (count < 1) return;
-    uint16_t total = 0;
-    for (const std::string& label : menu.labels) total = static_cast<uint16_t>(total + label.size());
-    auto free_width = static_cast<int16_t>(menu.width - total);
-    // A lone item has no gaps to share: the free width lies around it.
-    int16_t gap = count > 1 ? static_cast<int16_t>(int32_t{free_width} / (count - 1)) : int16_t{0};
-    auto rest = static_cast<int16_t>(free_width - gap * (count - 1));
-    menu.columns[0] = static_cast<uint8_t>(menu.left + rest / 2);
-    for (int32_t i = 1; i < count; ++i) {
-        int label_length = static_cast<int>(menu.labels[i - 1].size());
-        menu.columns[i] = static_cast<uint8_t>(menu.columns[i - 1] + label_length + gap);
-    }
+    auto length_of = [&menu](int32_t item) { return static_cast<int>(menu.labels[item - 1].size()); };
+    for (int32_t item = 1; item <= menu.item_count; ++item)
+        menu.columns[item - 1] =
+            static_cast<uint8_t>(bar_label_column(menu.left, menu.width, menu.item_count, length_of, item));
 }
 
 bool menu_item_text(const Menu& menu, int32_t item, std::string& text) {

@@ -97,7 +97,11 @@ struct MenuKeyRead {
     KeyCode key = 0;
 };
 
-int32_t count_items(const char* const* texts);
+constexpr int32_t count_items(const char* const* texts) {
+    int32_t count = 0;
+    while (texts[count] != nullptr) ++count;
+    return count;
+}
 
 Menu menu_new();
 void menu_set_colours(Menu& menu, const MenuColours& colours);
@@ -111,7 +115,39 @@ Rect menu_window(const Menu& menu);
 // A blank, the text without its ">" marks, a blank.
 std::string make_item_label(std::string_view text);
 
+// The column of a bar's label from item 1 to count, the labels' lengths given
+// by length_of(item): the free width is shared evenly between them, and the
+// columns left over are split between the ends, the smaller half first.
+template <typename LengthOf>
+constexpr int bar_label_column(int left, int width, int32_t count, LengthOf length_of, int32_t item) {
+    uint16_t total = 0;
+    for (int32_t i = 1; i <= count; ++i) total = static_cast<uint16_t>(total + length_of(i));
+    auto free_width = static_cast<int16_t>(width - total);
+    // A lone item has no gaps to share: the free width lies around it.
+    int16_t gap = count > 1 ? static_cast<int16_t>(int32_t{free_width} / (count - 1)) : int16_t{0};
+    auto rest = static_cast<int16_t>(free_width - gap * (count - 1));
+    auto column = static_cast<uint8_t>(left + rest / 2);
+    for (int32_t i = 1; i < item; ++i) column = static_cast<uint8_t>(column + length_of(i) + gap);
+    return column;
+}
+
 void menu_layout_bar(Menu& menu);
+
+constexpr char hotkey_mark = '>';
+
+// The length of make_item_label(text).
+constexpr int item_label_length(std::string_view text) {
+    int length = 2;
+    for (char c : text)
+        if (c != hotkey_mark) ++length;
+    return length;
+}
+
+// Where a bar over these texts, laid out in that row, shows the item's label.
+constexpr int bar_item_column(Rect bar, const char* const* texts, int32_t item) {
+    auto length_of = [texts](int32_t i) { return item_label_length(texts[i - 1]); };
+    return bar_label_column(bar.left, rect_width(bar), count_items(texts), length_of, item);
+}
 
 bool menu_item_text(const Menu& menu, int32_t item, std::string& text);
 bool menu_item_enabled(const Menu& menu, int32_t item);
