@@ -94,6 +94,18 @@ bool accepted_into(std::string& setting, EditedText (*ask)(std::string_view)) {
 
 }  // namespace
 
+void read_game_asking_name() {
+    if (accepted_into(game_file_name, ask_file_name))
+        load_game_file(game_directory, game_file_name, game_extension);
+}
+
+void save_game_asking_name() {
+    if (game.record.last == -1)
+        show_error(no_moves_message);
+    else if (accepted_into(game_file_name, ask_file_name))
+        save_game_file(game_directory, game_file_name, game_extension);
+}
+
 void file_menu() {
     draw_frame(file_menu_frame);
     int32_t highlighted = item_read;
@@ -104,14 +116,10 @@ void file_menu() {
         highlighted = vertical_menu(file_items_window, file_menu_items, highlighted);
         switch (highlighted) {
             case item_read:
-                if (accepted_into(game_file_name, ask_file_name))
-                    load_game_file(game_directory, game_file_name, game_extension);
+                read_game_asking_name();
                 break;
             case item_save:
-                if (game.record.last == -1)
-                    show_error(no_moves_message);
-                else if (accepted_into(game_file_name, ask_file_name))
-                    save_game_file(game_directory, game_file_name, game_extension);
+                save_game_asking_name();
                 break;
             case item_directory:
                 settings_due = accepted_into(game_directory, ask_directory);

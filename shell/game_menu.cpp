@@ -26,6 +26,16 @@ void clear_best_today() {
     press_any_key("Mejor de hoy puesto a cero."_cp);
 }
 
+// Play, and the file dialogs it asks for, until the user leaves it.
+void play_until_left(PlayEnd end) {
+    for (; end != PlayEnd::left; end = game_continue()) {
+        if (end == PlayEnd::read_file)
+            read_game_asking_name();
+        else
+            save_game_asking_name();
+    }
+}
+
 }  // namespace
 
 void game_menu() {
@@ -37,10 +47,10 @@ void game_menu() {
             case 0:
                 return;
             case item_continue:
-                game_continue();
+                play_until_left(game_continue());
                 return;
             case item_new:
-                game_new();
+                play_until_left(game_new());
                 return;
             case item_replay:
                 if (game.record.last == -1) {
