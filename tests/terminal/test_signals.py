@@ -108,6 +108,7 @@ def stopped_with_a_wrapper(pane, program):
     """The program started from a script: the shell takes the terminal back as
     soon as the script stops, and the program may get its own stop before or
     after that; fg brings it back whichever came first."""
+    # A command after the program, so that bash runs it as a child rather than exec it.
     wrapper_command = 'bash -c \'"$0"; exit $?\''
     for order in ("wrapper first", "program first", "C-z"):
         pane.type_line("clear")
