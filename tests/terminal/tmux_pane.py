@@ -127,10 +127,11 @@ class Pane:
     def resize(self, columns, lines):
         self.tmux("resize-window", "-x", str(columns), "-y", str(lines))
 
-    def run_program(self, program, before=""):
+    def run_program(self, program, before="", after=""):
         """Runs the program from the shell, having saved the terminal modes;
-        `before` goes in front of it on the command line (TERM=linux, exec)."""
-        self.type_line(f"stty -g > {shlex.quote(self.path('modes-before'))}; {before} {shlex.quote(program)}")
+        `before` goes in front of it on the command line (TERM=linux, exec),
+        `after` behind it."""
+        self.type_line(f"stty -g > {shlex.quote(self.path('modes-before'))}; {before} {shlex.quote(program)}{after}")
         return self.wait_for("the program to start", lambda: child_running(self.shell_pid, program))
 
     def after_program(self):
