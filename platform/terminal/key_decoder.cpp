@@ -289,6 +289,13 @@ void end_if_late(KeyDecoder& decoder, DecodedKeys& out, int64_t now_ms) {
         finish(decoder, out, cut_short(decoder));
 }
 
+// What a terminal answers to the questions of the start (terminal_answers.h):
+// CSI ? and the parameters, ended by c, u or $y.
+bool is_answer(std::string_view sequence) {
+    char final = sequence.back();
+    return sequence.starts_with("[?") && (final == 'c' || final == 'u' || sequence.ends_with("$y"));
+}
+
 bool digits_only(std::string_view text) {
     return text.find_first_not_of("0123456789") == std::string_view::npos;
 }
@@ -350,6 +357,9 @@ void step(KeyDecoder& decoder, uint32_t c, int64_t now_ms, DecodedKeys& out) {
         decoder.report_bytes_left = x10_report_bytes;
     } else if (MouseReport report = sgr_mouse_report(decoder.sequence); report.is_report) {
         finish_mouse(decoder, out, report);
+    } else if (decoder.answers_to_come && decoder.state == State::csi && is_answer(decoder.sequence)) {
+        decoder.answers_to_come = decoder.sequence.back() != 'c';  // the device attributes come last
+        finish(decoder, out, PcKey{});
     } else {
         finish(decoder, out,
                decoder.state == State::csi ? decode_csi_of(decoder) : decode_ss3(decoder.sequence));

@@ -26,6 +26,9 @@ struct KeyDecoder {
     bool caps_lock = false;   // as the protocol's last key event told it
     std::string partial;      // the first bytes of a character in the locale's encoding
     int64_t partial_ms = 0;   // when the first of them came
+    // The terminal's answers to the questions of the start may still come,
+    // late (behind keys typed meanwhile, over a slow link): they are no key.
+    bool answers_to_come = false;
 };
 
 // The keys one input completes: a sequence it cut short, and its own. A

@@ -72,7 +72,9 @@ std::size_t typed_ahead_taken = 0;
 // none is ready).
 int read_input() {
     if (typed_ahead_taken == typed_ahead.size()) {
-        typed_ahead = terminal::take_typed_ahead();
+        terminal::TypedAhead ahead = terminal::take_typed_ahead();
+        if (ahead.answers_to_come) decoder.answers_to_come = true;
+        typed_ahead = std::move(ahead.bytes);
         typed_ahead_taken = 0;
         if (typed_ahead.empty()) return wgetch(stdscr);
     }
@@ -105,6 +107,7 @@ void drop_ready_keys() {
         if (input == KEY_RESIZE) terminal::resize_pending = 1;
     KeyDecoder fresh;
     fresh.caps_lock = decoder.caps_lock;
+    fresh.answers_to_come = decoder.answers_to_come;
     decoder = fresh;
 }
 

@@ -73,7 +73,7 @@ bool mouse_reporting = false;  // asked of the terminal, and so in the bytes abo
 bool speaks_keyboard_protocol = false;
 std::string keyboard_taken;
 std::string keyboard_given_back;
-std::string typed_ahead;  // before the answers
+TypedAhead typed_ahead;  // before the answers
 // GNU screen holds a lone ESC back while it reports the mouse: no mouse there.
 bool under_gnu_screen = false;
 
@@ -396,14 +396,15 @@ TerminalAnswers ask_about_keyboard() {
         int64_t left_ms = (deadline - now_ns()) / 1'000'000;
         pollfd input{in_fd, POLLIN, 0};
         if (left_ms <= 0 || poll(&input, 1, static_cast<int>(left_ms)) <= 0) break;
-        char buffer[256];
+        char buffer[4096];
         ssize_t n = read(in_fd, buffer, sizeof buffer);
         if (n <= 0) break;
         bytes.append(buffer, static_cast<size_t>(n));
         answers = read_answers(bytes);
     }
     // Keys typed meanwhile are read as if they came now.
-    typed_ahead += answers.typed;
+    typed_ahead.bytes += answers.typed;
+    typed_ahead.answers_to_come = !answers.complete;
     return answers;
 }
 
@@ -483,7 +484,7 @@ bool has_flag(const char* name) { return tigetflag(name) > 0; }
 
 bool keyboard_protocol() { return speaks_keyboard_protocol; }
 
-std::string take_typed_ahead() { return std::exchange(typed_ahead, {}); }
+TypedAhead take_typed_ahead() { return std::exchange(typed_ahead, {}); }
 
 bool raise_signal_of_key(uint8_t byte) {
     if (!speaks_keyboard_protocol || (program_modes.c_lflag & ISIG) == 0) return false;

@@ -20,9 +20,14 @@ bool active();
 void enter();
 // Gives the terminal back as it was found. Idempotent.
 void leave();
-// What was typed before the terminal answered the questions of its start,
-// every byte, to be read first; taken once.
-std::string take_typed_ahead();
+// What came before the terminal's answers to the questions of the start:
+// the keys typed meanwhile, every byte, to be read first; and whether the
+// answers are still to come, among the keys. Taken once.
+struct TypedAhead {
+    std::string bytes;
+    bool answers_to_come = false;
+};
+TypedAhead take_typed_ahead();
 // After a stop, behind whose back the shell may have set the terminal its own way.
 void take_back_after_stop();
 

@@ -334,3 +334,13 @@ TEST(KeyDecoder, ACharacterBegunWaitsForItsRestUntilTheDelayIsOver) {
     EXPECT_EQ(late.keys, (Keys{unknown}));
     EXPECT_FALSE(decoder_waiting(late.decoder));
 }
+
+TEST(KeyDecoder, TheTerminalsLateAnswersAreNoKeyAndOnlyThey) {
+    Feed feed;
+    feed.decoder.answers_to_come = true;
+    feed.text(U"a\x1b[?1u\x1b[?1036;2$yb\x1b[?62;22cc\x1b[?62;22c").pause();
+    EXPECT_EQ(feed.keys, (Keys{{'a'}, {'b'}, {'c'}, unknown}))
+        << "after the device attributes, which come last, such a sequence is a key no set holds again";
+    EXPECT_FALSE(feed.decoder.answers_to_come);
+    EXPECT_EQ(Feed{}.text(U"\x1b[?1u").pause().keys, Keys{unknown}) << "no answers awaited";
+}
