@@ -383,8 +383,9 @@ void set_input_modes() {
     }
 }
 
-// The answers come at once from a terminal at hand; over a slow link a late
-// answer is read later as a key no set holds, and the keyboard stays as it was.
+// The answers come at once from a terminal at hand; over a slow link, or
+// behind many keys typed meanwhile, a late answer is read later as no key,
+// and the keyboard stays as it was.
 constexpr int answer_wait_ms = 100;
 
 TerminalAnswers ask_about_keyboard() {
