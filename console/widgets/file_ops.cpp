@@ -302,8 +302,9 @@ bool write_in_place(const FileToReplace& file, std::span<const uint8_t> bytes) {
     struct stat found {};
     int fd = open_regular(file.folder, file.name_in_folder.c_str(), O_WRONLY, found);
     if (fd < 0) return false;
-    // Dropped by the kernel on an unprivileged write, kept on a privileged one.
     bool same = found.st_dev == file.device && found.st_ino == file.inode && found.st_size == file.size;
+    // The kernel drops them on an unprivileged write (whose fchmod, not the
+    // owner's, fails), but keeps them on a privileged one.
     bool privileges_dropped =
         (found.st_mode & (S_ISUID | S_ISGID)) == 0 || fchmod(fd, found.st_mode & 0777) == 0 || errno == EPERM;
     bool written = same && privileges_dropped && pwrite_all(fd, bytes) && fsync(fd) == 0;
