@@ -293,6 +293,19 @@ var Module = (function () {
   });
   document.getElementById("restart").addEventListener("click", function () { location.reload(); });
 
+  // The site kept for playing offline (service-worker.js), once the page has
+  // loaded. Browsers allow a service worker only over https and on this machine.
+  var local = ["localhost", "127.0.0.1", "[::1]"].indexOf(location.hostname) >= 0;
+  if ("serviceWorker" in navigator && (location.protocol === "https:" || (location.protocol === "http:" && local))) {
+    window.addEventListener("load", function () {
+      // Asked at every load whether the site has changed, as the browser
+      // itself asks only now and then.
+      navigator.serviceWorker.register("service-worker.js").then(function (registration) {
+        if (registration.active) return registration.update();
+      }).catch(function (error) { console.warn(error); });
+    });
+  }
+
   return {
     brincaldo: page,
     preRun: [function () {
