@@ -12,7 +12,6 @@ var Module = (function () {
   var wake = null;
   var blinkTimer = null;
   var audio = null;
-  var oscillator = null;
   var running = true;
   var folderLoaded = false;
   var syncPending = false;
@@ -65,27 +64,13 @@ var Module = (function () {
     toneOn: function (hz) {
       if (page.tones.length === 100) page.tones.shift();
       page.tones.push({hz: hz, ms: 0, start: performance.now()});
-      if (audio === null) return;
-      var gain = audio.createGain();
-      gain.gain.value = 0.15;
-      gain.connect(audio.destination);
-      oscillator = audio.createOscillator();
-      oscillator.type = "square";
-      oscillator.frequency.value = hz;
-      oscillator.connect(gain);
-      oscillator.start();
-      audio.resume();
+      if (audio !== null) toneStarts(hz);
     },
 
     toneOff: function () {
       var last = page.tones[page.tones.length - 1];
       if (last && last.ms === 0) last.ms = performance.now() - last.start;
-      if (oscillator !== null) {
-        oscillator.stop();
-        oscillator.disconnect();
-        oscillator = null;
-      }
-      if (audio !== null) audio.suspend();
+      toneStops();
     },
 
     audioState: function () {
@@ -139,12 +124,83 @@ var Module = (function () {
   }
   page.putText = put;
 
+  // The speaker. The context runs only while a tone is due (a running one
+  // keeps the machine busy); waking it takes a while, so each tone is
+  // scheduled on the context's clock once it runs, for the whole length the
+  // program held it, at the distance from the one before that the program
+  // kept. Resumes and suspensions follow one another in turn, never crossing.
+  var speaker = null;       // the tones' gain, into the speakers
+  var control = null;       // the last resume or suspension asked, done or not
+  var tone = null;          // the tone the program is sounding
+  var tonesDue = 0;         // tones not yet over
+  var lastTone = null;      // the last tone scheduled
+
   // Browsers allow sound only after a gesture; made after the key is handled,
   // since making it takes a while.
   function startAudio() {
     if (audio !== null || typeof AudioContext === "undefined") return;
     audio = new AudioContext();
-    audio.suspend();
+    speaker = audio.createGain();
+    speaker.gain.value = 0.15;
+    speaker.connect(audio.destination);
+    control = audio.suspend();
+  }
+
+  function inTurn(step) {
+    control = control.then(step, step);
+    return control;
+  }
+
+  function toneStarts(hz) {
+    var due = {hz: hz, onAt: performance.now(), offAt: null, oscillator: null, start: 0, over: false};
+    tone = due;
+    tonesDue += 1;
+    inTurn(function () { return audio.resume(); }).then(function () { schedule(due); });
+  }
+
+  function toneStops() {
+    var due = tone;
+    tone = null;
+    if (due === null) return;
+    due.offAt = performance.now();
+    if (due.oscillator !== null) due.oscillator.stop(due.start + (due.offAt - due.onAt) / 1000);
+  }
+
+  // A tone that could not start until long after the program ended it is
+  // not worth hearing any more.
+  var stalestToneMs = 1000;
+  var startAheadSeconds = 0.05;
+
+  function schedule(due) {
+    if (due.offAt !== null && performance.now() - due.offAt > stalestToneMs) {
+      toneOver();
+      return;
+    }
+    // The context's clock moves in the steps its output takes, a few
+    // milliseconds to tens of them, and least steadily just after it wakes:
+    // a tone set to start at the time it reads now may start a step later,
+    // and end that much short.
+    var start = audio.currentTime + startAheadSeconds;
+    if (lastTone !== null && !lastTone.over)
+      start = Math.max(start, lastTone.start + (due.onAt - lastTone.onAt) / 1000);
+    lastTone = due;
+    due.start = start;
+    var oscillator = due.oscillator = audio.createOscillator();
+    oscillator.type = "square";
+    oscillator.frequency.value = due.hz;
+    oscillator.connect(speaker);
+    oscillator.onended = function () {
+      oscillator.disconnect();
+      due.over = true;
+      toneOver();
+    };
+    oscillator.start(start);
+    if (due.offAt !== null) oscillator.stop(start + (due.offAt - due.onAt) / 1000);
+  }
+
+  function toneOver() {
+    tonesDue -= 1;
+    if (tonesDue === 0) inTurn(function () { return tonesDue === 0 ? audio.suspend() : undefined; });
   }
 
   function takingKeys() {

@@ -229,7 +229,8 @@ class Page(PageCase):
         self.assertEqual(tone["hz"], 50)
         self.assertGreaterEqual(tone["ms"], 99)
         self.assertLess(tone["ms"], 400)
-        self.assertEqual(self.page.evaluate("Module.brincaldo.audioState()"), "suspended")
+        # The context sleeps again once the tone is over.
+        self.page.wait_for("Module.brincaldo.audioState() === 'suspended'")
 
     def test_the_browser_does_not_act_on_the_keys_the_program_is_given(self):
         self.page.wait_for_text("Salida")
