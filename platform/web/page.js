@@ -220,6 +220,9 @@ var Module = (function () {
   });
   document.addEventListener("keyup", function (event) {
     if (!takingKeys()) return;
+    // Alt released alone opens Firefox's menu bar (and Chromium's menu on
+    // some systems), which would then take the next letter from the game.
+    if (event.key === "Alt") event.preventDefault();
     if (Module._web_modifiers(modifiers(event))) wakeUp();
   });
   document.addEventListener("pointerdown", function () { setTimeout(startAudio, 0); });
