@@ -17,14 +17,15 @@
   var Original = window.AudioContext;
   window.AudioContext = function (options) {
     var context = new Original(options);
+    var speakers = context.destination;
     var tap = context.createGain();
-    tap.connect(context.destination);
+    tap.connect(speakers);
     log.sampleRate = context.sampleRate;
     context.audioWorklet.addModule(meterUrl).then(function () {
       var node = new AudioWorkletNode(context, "meter");
       node.port.onmessage = function (event) { log.heard += event.data; };
       tap.connect(node);
-      node.connect(context.destination);
+      node.connect(speakers);
       log.metering = true;
     });
     Object.defineProperty(context, "destination", {value: tap});

@@ -1,7 +1,9 @@
 """A headless Firefox showing the web build's site, driven over WebDriver BiDi
 (its --remote-debugging-port), with the same page helpers as browser.py's
 Chromium: open, reload, evaluate, wait_for, the screen's cells and rows, and
-keys. Needs Debian's firefox-esr and python3-websocket.
+keys. Needs Debian's firefox-esr and python3-websocket; with pulseaudio
+installed, the browser is given silent speakers of its own (a null sink),
+without which Firefox's audio contexts never run.
 """
 import json
 import os
@@ -14,6 +16,7 @@ import websocket
 import browser
 
 FIREFOX = shutil.which("firefox-esr") or shutil.which("firefox")
+PULSEAUDIO = shutil.which("pulseaudio")
 
 # A quiet profile: no first-run pages, no updates, nothing asked of the network
 # beyond the test's own server.
@@ -43,7 +46,29 @@ KEYS = {"Enter": "\ue007", "Escape": "\ue00c", "Backspace": "\ue003", "Tab": "\u
 MODIFIERS = ((1, "\ue00a"), (2, "\ue009"), (4, "\ue03d"), (8, "\ue008"))
 
 
+def silent_speakers(folder):
+    """A sound server of the test's own whose only output is a null sink:
+    the process and the server's address, or None without pulseaudio."""
+    if PULSEAUDIO is None:
+        return None
+    socket = os.path.join(folder, "pulse-native")
+    environment = dict(os.environ, HOME=folder, XDG_RUNTIME_DIR=folder)
+    process = subprocess.Popen([PULSEAUDIO, "-n", "--daemonize=no", "--exit-idle-time=-1", "--use-pid-file=no",
+                                "--load=module-null-sink sink_name=silent",
+                                f"--load=module-native-protocol-unix socket={socket} auth-anonymous=1"],
+                               env=environment, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    deadline = time.monotonic() + 20
+    while not os.path.exists(socket):
+        if time.monotonic() > deadline or process.poll() is not None:
+            process.kill()
+            process.wait()
+            return None
+        time.sleep(0.05)
+    return process, f"unix:{socket}"
+
+
 class Firefox(browser.Browser):
+    sound = None
 
     def start(self):
         port_file = os.path.join(self.profile, "WebDriverBiDiServer.json")
@@ -53,6 +78,10 @@ class Firefox(browser.Browser):
             for name, value in PREFERENCES.items():
                 file.write(f"user_pref({json.dumps(name)}, {json.dumps(value)});\n")
         environment = dict(os.environ, MOZ_HEADLESS_WIDTH="800", MOZ_HEADLESS_HEIGHT="600")
+        if self.sound is None:
+            self.sound = silent_speakers(self.profile)
+        if self.sound is not None:
+            environment["PULSE_SERVER"] = self.sound[1]
         self.process = subprocess.Popen([FIREFOX, "--headless", "--no-remote", "--remote-debugging-port=0",
                                          "--profile", self.profile, "about:blank"], env=environment,
                                         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
@@ -86,6 +115,14 @@ class Firefox(browser.Browser):
                 self.process.kill()
                 self.process.wait()
             self.process = None
+
+    def close(self):
+        self.stop()
+        if self.sound is not None:
+            self.sound[0].terminate()
+            self.sound[0].wait()
+            self.sound = None
+        super().close()
 
     def call(self, method, **params):
         self.next_id += 1

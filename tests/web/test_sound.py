@@ -41,27 +41,33 @@ def refused_beeps(page, count):
     page.wait_for(f"audioLog.tones.length === {count} && "
                   "audioLog.tones.every(function (t) { return t.stop !== null; }) && "
                   "Module.brincaldo.audioState() === 'suspended'")
-    return page.evaluate("audioLog")
+    log = page.evaluate("audioLog")
+    log["held"] = page.evaluate("Module.brincaldo.tones.map(function (t) { return t.ms; })")
+    return log
 
 
 def report(log):
     lengths = [round((t["stop"] - t["start"]) * 1000, 1) for t in log["tones"]]
     heard = log["heard"] / log["sampleRate"] * 1000
-    print(f"\nscheduled (ms): {lengths}; started while suspended: "
-          f"{sum(not t['running'] for t in log['tones'])}; heard in all: {heard:.1f} ms", file=sys.stderr)
+    print(f"\nheld by the program (ms): {[round(ms, 1) for ms in log['held']]}\nscheduled (ms): {lengths}; "
+          f"started while suspended: {sum(not t['running'] for t in log['tones'])}; "
+          f"heard in all: {heard:.1f} ms of {sum(log['held']):.1f}", file=sys.stderr)
     return lengths, heard
 
 
 def check(case, log):
-    """Every tone started once the context ran, scheduled for the beep's
-    length, none over another, and the speakers given all of them."""
+    """Every tone started once the context ran, scheduled for as long as the
+    program held it (never less than the beep), none over another, and the
+    speakers given all of them."""
     lengths, heard = report(log)
     case.assertTrue(all(t["running"] for t in log["tones"]), log["tones"])
-    for length in lengths:
-        case.assertAlmostEqual(length, BEEP_MS, delta=1)
+    # Firefox gives both clocks to the millisecond only.
+    for length, held in zip(lengths, log["held"]):
+        case.assertAlmostEqual(length, held, delta=2)
+        case.assertGreaterEqual(length, BEEP_MS - 1)
     for before, after in zip(log["tones"], log["tones"][1:]):
         case.assertGreaterEqual(after["start"], before["stop"])
-    case.assertGreaterEqual(heard, len(lengths) * (BEEP_MS - 1))
+    case.assertGreaterEqual(heard, sum(log["held"]) - len(lengths) * 2)
 
 
 class Sound(unittest.TestCase):
