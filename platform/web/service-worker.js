@@ -10,8 +10,9 @@ var cacheName = "brincaldo-" + version;
 
 self.addEventListener("install", function (event) {
   event.waitUntil(caches.open(cacheName).then(function (cache) {
-    // Past the browser's own cache: the files as the server has them now.
-    return cache.addAll(files.map(function (file) { return new Request(file, {cache: "reload"}); }));
+    // The files as the server has them now, asked of it again (the browser's
+    // own copy may be stale) but not sent twice when that copy is current.
+    return cache.addAll(files.map(function (file) { return new Request(file, {cache: "no-cache"}); }));
   }).then(function () {
     // A page already open has loaded all it runs: the next load is the new build's.
     return self.skipWaiting();
