@@ -152,10 +152,11 @@ var Module = (function () {
   }
 
   function toneStarts(hz) {
+    toneStops();
     var due = {hz: hz, onAt: performance.now(), offAt: null, oscillator: null, start: 0, over: false};
     tone = due;
     tonesDue += 1;
-    inTurn(function () { return audio.resume(); }).then(function () { schedule(due); });
+    inTurn(function () { return audio.resume(); }).then(function () { schedule(due); }, toneOver);
   }
 
   function toneStops() {
@@ -169,6 +170,10 @@ var Module = (function () {
   // A tone that could not start until long after the program ended it is
   // not worth hearing any more.
   var stalestToneMs = 1000;
+  // The context's clock moves in the steps its output takes, a few
+  // milliseconds to tens of them, and least steadily just after it wakes: a
+  // tone set to start at the time it reads may start a step later, and end
+  // that much short. So it starts a little ahead.
   var startAheadSeconds = 0.05;
 
   function schedule(due) {
@@ -176,10 +181,6 @@ var Module = (function () {
       toneOver();
       return;
     }
-    // The context's clock moves in the steps its output takes, a few
-    // milliseconds to tens of them, and least steadily just after it wakes:
-    // a tone set to start at the time it reads now may start a step later,
-    // and end that much short.
     var start = audio.currentTime + startAheadSeconds;
     if (lastTone !== null && !lastTone.over)
       start = Math.max(start, lastTone.start + (due.onAt - lastTone.onAt) / 1000);
