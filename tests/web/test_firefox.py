@@ -2,7 +2,7 @@
 """The web page's main cases in a headless Firefox (firefox.py, WebDriver
 BiDi), its screens held to the scripted machine's for the same keys: the
 first screen, a game's first moves, Alt with a letter and Alt alone, a save
-kept across a reload, and every beep heard at its length.
+kept across a reload and played offline, and every beep heard at its length.
 
 Usage: test_firefox.py SITE_FOLDER SCRIPTED_SCREEN
 Exits 77 (skipped) when the site is not built, or Firefox or
@@ -62,18 +62,30 @@ class Firefox(unittest.TestCase):
         wait_for_screen(self.page, scripted(self.folder, "alt+j", "j"))
         self.assertEqual(self.page.evaluate("altKeys"), ["keydown true", "keyup true"] * 2)
 
-    def test_a_save_survives_a_reload(self):
+    def test_a_save_survives_a_reload_with_the_server_stopped_too(self):
         name = "zorro"
         saved = GAME + keys("esc", "f", "g", name, "enter")
-        saves = self.page.evaluate("Module.brincaldo.saves")
-        press(self.page, saved)
-        self.page.wait_for_text("Partida grabada")
-        self.page.wait_for(f"Module.brincaldo.saves > {saves}")
-        scripted(self.folder, *saved)
-        self.page.reload()
         loaded = keys("f", "l", name, "enter", "j", "s")
-        press(self.page, loaded)
-        wait_for_screen(self.page, scripted(self.folder, *loaded))
+        scripted(self.folder, *saved)
+        # A browser and a server of its own, which the test stops.
+        with firefox.Firefox(test_page.SITE) as page:
+            page.open()
+            saves = page.evaluate("Module.brincaldo.saves")
+            press(page, saved)
+            page.wait_for_text("Partida grabada")
+            page.wait_for(f"Module.brincaldo.saves > {saves}")
+            page.reload()
+            press(page, loaded)
+            wait_for_screen(page, scripted(self.folder, *loaded))
+            self.assertTrue(page.evaluate("navigator.serviceWorker.controller !== null"))
+
+            page.wait_for("navigator.serviceWorker.controller !== null", timeout=30)
+            page.server.shutdown()
+            page.server.server_close()
+            page.reload()
+            press(page, loaded)
+            wait_for_screen(page, scripted(self.folder, *loaded))
+            self.assertTrue(page.evaluate("navigator.serviceWorker.controller !== null"))
 
     def test_every_beep_is_scheduled_and_heard_at_its_length(self):
         self.page.wait_for_text("Salida")
