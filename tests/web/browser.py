@@ -157,7 +157,9 @@ class Browser:
             (function check() {{
                 var ok = false;
                 try {{ ok = !!({expression}); }} catch (e) {{}}
-                if (ok || performance.now() > end) resolve(ok); else requestAnimationFrame(check);
+                if (ok || performance.now() > end) resolve(ok);
+                else if (document.hidden) setTimeout(check, 20);  // a tab behind another draws no frames
+                else requestAnimationFrame(check);
             }})();
         }})"""
         # A navigation (a reload, the page's restart) ends the wait's page under
