@@ -20,8 +20,8 @@
   var refusals = {
     1: "solo se traen partidas, ficheros que acaban en .brk",
     2: "no tiene nombre delante de .brk",
-    3: "el nombre, sin .brk, tiene más de 8 letras y el juego no lo puede leer",
-    4: "tiene letras que el juego no puede escribir",
+    3: "el nombre, sin .brk, tiene más de 8 caracteres y el juego no lo puede leer",
+    4: "tiene caracteres que el juego no sabe escribir",
     5: "empieza o acaba en blanco, o tiene dos blancos seguidos, y el juego no lo puede leer"
   };
 
