@@ -18,7 +18,7 @@ var savedGames = (function () {
 
   var database = null;
   var queue = Promise.resolve();
-  var refreshQueued = false;
+  var waitingRefresh = null;
   // What storage holds, as this tab last saw it: the folder goes back to it
   // when a save could not be kept.
   var kept = new Map();
@@ -52,72 +52,32 @@ var savedGames = (function () {
       var name = nameInFolder(path);
       if (name === null) return Promise.resolve(true);
       var bytes = Module.FS.readFile(folder + "/" + name);
-      var deadline = performance.now() + answerMs;
-      mark(name, 1);
-      return queued(function () {
-        return put(name, bytes, deadline);
-      }).then(function () {
-        kept.set(name, bytes);
-        setInMemory(name, bytes);
-        told(name);
-        return true;
-      }, function () {
-        var before = kept.get(name);
-        if (before !== undefined) setInMemory(name, before); else removeFromMemory(name);
-        return false;
-      }).then(function (done) {
-        mark(name, -1);
-        changed();
-        return done;
-      });
+      return change(name, function (deadline) { return put(name, bytes, deadline); },
+                    function () { keep(name, bytes); },
+                    function () {
+                      var before = kept.get(name);
+                      if (before !== undefined) setInMemory(name, before); else removeFromMemory(name);
+                    });
     },
 
     // A file brought in: into storage first, into the folder once it is there.
     bringIn: function (name, bytes) {
-      var deadline = performance.now() + answerMs;
-      mark(name, 1);
-      return queued(function () {
-        return put(name, bytes, deadline);
-      }).then(function () {
-        kept.set(name, bytes);
-        setInMemory(name, bytes);
-        told(name);
-        return true;
-      }, function () {
-        return false;
-      }).then(function (done) {
-        mark(name, -1);
-        changed();
-        return done;
-      });
+      return change(name, function (deadline) { return put(name, bytes, deadline); },
+                    function () { keep(name, bytes); }, function () {});
     },
 
     remove: function (name) {
-      var deadline = performance.now() + answerMs;
-      mark(name, 1);
-      return queued(function () {
+      return change(name, function (deadline) {
         return transact("readwrite", deadline, function (store) { store.delete(folder + "/" + name); });
-      }).then(function () {
-        games.writes += 1;
+      }, function () {
         kept.delete(name);
         removeFromMemory(name);
-        told(name);
-        return true;
-      }, function () {
-        return false;
-      }).then(function (done) {
-        mark(name, -1);
-        changed();
-        return done;
-      });
+      }, function () {});
     },
 
     // The folder in memory brought up to what storage holds now, as other
     // tabs left it.
-    refresh: function () {
-      if (!games.loaded || refreshQueued) return Promise.resolve();
-      return refresh();
-    },
+    refresh: function () { return games.loaded ? refresh() : Promise.resolve(); },
 
     // The files of the folder, sorted.
     names: function () {
@@ -137,6 +97,33 @@ var savedGames = (function () {
     // Calls the function whenever the folder's files or their state change.
     watch: function (watcher) { watchers.push(watcher); }
   };
+
+  // One file changed in storage, then in the folder (kept), or the folder
+  // set back (failed); true when storage took the change by its deadline.
+  function change(name, write, stored, failed) {
+    var deadline = performance.now() + answerMs;
+    mark(name, 1);
+    return queued(function () {
+      return performance.now() < deadline ? write(deadline) : Promise.reject(new Error("storage did not answer"));
+    }).then(function () {
+      games.writes += 1;
+      stored();
+      told(name);
+      return true;
+    }, function () {
+      failed();
+      return false;
+    }).then(function (done) {
+      mark(name, -1);
+      changed();
+      return done;
+    });
+  }
+
+  function keep(name, bytes) {
+    kept.set(name, bytes);
+    setInMemory(name, bytes);
+  }
 
   function changed() {
     watchers.forEach(function (watcher) { watcher(); });
@@ -197,10 +184,11 @@ var savedGames = (function () {
     return run;
   }
 
+  // A refresh waiting its turn serves whoever asks meanwhile.
   function refresh() {
-    refreshQueued = true;
-    return queued(function () {
-      refreshQueued = false;
+    if (waitingRefresh !== null) return waitingRefresh;
+    waitingRefresh = queued(function () {
+      waitingRefresh = null;
       return readAll(performance.now() + answerMs);
     }).then(function (stored) {
       var before = games.loaded ? games.names().join("/") : "";
@@ -219,6 +207,7 @@ var savedGames = (function () {
     }, function () {
       if (!games.loaded) games.available = false;
     });
+    return waitingRefresh;
   }
 
   // The database, opened once; an open that does not answer by the deadline fails.
@@ -289,10 +278,9 @@ var savedGames = (function () {
   }
 
   function put(name, bytes, deadline) {
-    if (performance.now() >= deadline) return Promise.reject(new Error("storage did not answer"));
     return transact("readwrite", deadline, function (store) {
       store.put({timestamp: new Date(), mode: fileMode, contents: bytes}, folder + "/" + name);
-    }).then(function () { games.writes += 1; });
+    });
   }
 
   // The files directly in the folder, by name.
