@@ -103,9 +103,7 @@ var savedGames = (function () {
   function change(name, write, stored, failed) {
     var deadline = performance.now() + answerMs;
     mark(name, 1);
-    return queued(function () {
-      return performance.now() < deadline ? write(deadline) : Promise.reject(new Error("storage did not answer"));
-    }).then(function () {
+    return queued(function () { return write(deadline); }).then(function () {
       games.writes += 1;
       stored();
       told(name);
@@ -187,9 +185,10 @@ var savedGames = (function () {
   // A refresh waiting its turn serves whoever asks meanwhile.
   function refresh() {
     if (waitingRefresh !== null) return waitingRefresh;
+    var deadline = performance.now() + answerMs;
     waitingRefresh = queued(function () {
       waitingRefresh = null;
-      return readAll(performance.now() + answerMs);
+      return readAll(deadline);
     }).then(function (stored) {
       var before = games.loaded ? games.names().join("/") : "";
       games.names().forEach(function (name) {
@@ -251,8 +250,11 @@ var savedGames = (function () {
   }
 
   // A transaction on the store, ended by the deadline: one still waiting
-  // then is aborted, so that it never lands later.
+  // then is aborted, so that it never lands later. Each operation's deadline
+  // runs from when it was asked for, so that one behind another still ends
+  // by its own.
   function transact(mode, deadline, work) {
+    if (performance.now() >= deadline) return Promise.reject(new Error("storage did not answer"));
     return openDatabase(deadline).then(function (db) {
       return new Promise(function (resolve, reject) {
         var transaction = db.transaction(storeName, mode);
