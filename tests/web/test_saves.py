@@ -233,7 +233,7 @@ class Saves(unittest.TestCase):
         press(self.page, keys("f", "l", "MAYUS", "enter"))
         self.page.wait_for_text("Partida leída")
 
-    def test_two_files_dropped_at_once_are_both_kept(self):
+    def test_two_files_dropped_or_chosen_at_once_are_both_kept(self):
         first, second = self.game_file("uno"), self.game_file("dos", GAME[:7])
         paths = [os.path.join(self.folder, name) for name in ("uno.brk", "dos.brk")]
         data = {"items": [], "files": paths, "dragOperationsMask": 1}
@@ -242,6 +242,14 @@ class Saves(unittest.TestCase):
         self.wait_listed("dos.brk", "uno.brk")
         self.assertEqual(bytes(stored_bytes(self.page, "uno.brk")), first)
         self.assertEqual(bytes(stored_bytes(self.page, "dos.brk")), second)
+        # Chosen together with the button, the same.
+        for name in ("tres", "cuatro"):
+            self.game_file(name)
+        document = self.page.call("DOM.getDocument")
+        node = self.page.call("DOM.querySelector", nodeId=document["root"]["nodeId"], selector="#upload")
+        self.page.call("DOM.setFileInputFiles", nodeId=node["nodeId"],
+                       files=[os.path.join(self.folder, name) for name in ("tres.brk", "cuatro.brk")])
+        self.wait_listed("cuatro.brk", "dos.brk", "tres.brk", "uno.brk")
 
     def test_a_saved_game_is_removed_after_a_question_and_any_downloads(self):
         # Names an older page took, which the game cannot read.
