@@ -155,7 +155,7 @@ EMSCRIPTEN_KEEPALIVE int web_wheel(double delta_y, int delta_mode, double x, dou
     int steps = wheel_steps(machine.wheel, delta_y, delta_mode);
     MouseButton turn = steps < 0 ? MouseButton::wheel_up : MouseButton::wheel_down;
     bool woken = false;
-    for (int i = 0; i < std::abs(steps); ++i) woken = push_mouse({turn, true, cell->row, cell->col}) || woken;
+    for (int i = 0; i < std::abs(steps) && push_mouse({turn, true, cell->row, cell->col}); ++i) woken = true;
     return woken ? 1 : 0;
 }
 
