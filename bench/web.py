@@ -4,7 +4,7 @@
 Serves the web build's site on 127.0.0.1 (as tests/web does), opens it in
 Debian's chromium and prints one figure a line: the first frame after
 navigation, key, tap and click to drawn frame, a wheel storm's frames, the whole browser's CPU while the page idles
-at the menus and in play against a blank page, and what the page downloads,
+at the menus, in an editor whose cursor blinks and in play against a blank page, and what the page downloads,
 gzipped. Needs the web build (emcmake cmake -S . -B build-web && cmake
 --build build-web), chromium and python3-websocket; takes about two minutes.
 
@@ -128,6 +128,16 @@ def main():
 
         time.sleep(SETTLE_SECONDS)
         menus = idle(page, IDLE_SECONDS)
+        # The name editor of Fichero, Leer: the cursor blinking.
+        for name, code in (("f", "KeyF"), ("l", "KeyL")):
+            page.key(name, code, name, 0, ord(name.upper()))
+        page.wait_for_text("Escribe y edita el texto")
+        page.wait_for("!document.getElementById('cursor').hidden")
+        time.sleep(SETTLE_SECONDS)
+        cursor = idle(page, IDLE_SECONDS)
+        for _ in range(2):
+            page.key("Escape", "Escape", "", 0, 27)
+        page.wait_for_text("IZQUIERDA, DERECHA")
         for name, code in (("j", "KeyJ"), ("e", "KeyE")):
             page.key(name, code, name, 0, ord(name.upper()))
         page.wait_for_text("Movimiento cero")
@@ -135,7 +145,8 @@ def main():
         page.wait_for_text("CURSOR: elige casilla")
         time.sleep(SETTLE_SECONDS)
         play = idle(page, IDLE_SECONDS)
-        for name, (cpu, wakes, frames) in (("at the menu bar", menus), ("in the play loop", play)):
+        for name, (cpu, wakes, frames) in (("at the menu bar", menus), ("in the name editor, its cursor blinking",
+                                                                        cursor), ("in the play loop", play)):
             print(f"idle {name}: whole browser {cpu:.2f} % of a core (a blank page: {blank:.2f} %), "
                   f"{wakes:.1f} wake-ups and {frames:.1f} frames a second")
 

@@ -189,8 +189,8 @@ var Module = (function () {
 
   // The screen as large as the room allows: the window, or the whole display
   // in fullscreen. At the largest whole number of device pixels an image
-  // pixel where that fills at least wholeShare of the room's width or height,
-  // each pixel exact; else at the room's own size, "sharp bilinear": the image
+  // pixel where that comes to at least wholeShare of the largest size the
+  // room allows, each pixel exact; else at that largest size, "sharp bilinear": the image
   // drawn on the canvas at the whole scale below, smoothed only for the
   // fraction left (and below one device pixel an image pixel, shrunk smoothly).
   var wholeShare = 0.9;
@@ -203,7 +203,6 @@ var Module = (function () {
     var exact = whole >= 1 && whole >= wholeShare * most;
     return {scale: exact ? whole : most, whole: Math.max(1, whole), exact: exact};
   }
-  page.screenScale = screenScale;
 
   function fitScreen() {
     var ratio = window.devicePixelRatio || 1;
