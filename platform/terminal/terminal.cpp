@@ -62,6 +62,7 @@ volatile std::sig_atomic_t terminal_taken = 0;
 volatile std::sig_atomic_t tone_sounding = 0;
 char restore_bytes[512];
 size_t restore_length = 0;
+volatile std::sig_atomic_t restore_ends_reports = 0;  // the bytes switch the mouse off
 std::string take_back_bytes;
 std::string block_cursor;      // the PC's cursor style, where the terminal's own can be given back
 bool mouse_reporting = false;  // asked of the terminal, and so in the bytes above
@@ -70,6 +71,8 @@ bool mouse_reporting = false;  // asked of the terminal, and so in the bytes abo
 bool speaks_keyboard_protocol = false;
 std::string keyboard_taken;
 std::string keyboard_given_back;
+// GNU screen holds a lone ESC back while it reports the mouse: no mouse there.
+bool under_gnu_screen = false;
 
 // Signals whose default ends the program and that come from outside it; the
 // real-time ones join them at start.
@@ -102,13 +105,56 @@ void write_all(int fd, const char* bytes, size_t length) {
 
 void write_all(int fd, const std::string& bytes) { write_all(fd, bytes.data(), bytes.size()); }
 
+// Why the terminal is given back: the program ends, and whatever runs next
+// waits for that; or it stops, and the shell may not wait for it at all,
+// having taken the terminal as soon as a script that shares the job stopped.
+enum class GivingBack { at_end, at_stop };
+
+// Async-signal-safe. Mouse reports the terminal sent before it read that they
+// are off (the release of the click that quit, often in the same write as its
+// press) are dropped with any keys still unread, so that none of them reaches
+// the shell. At the end the program waits for those still on their way; at a
+// stop, not to be late for the shell's prompt.
+void discard_reports(GivingBack why) {
+    if (why == GivingBack::at_end) {
+        constexpr timespec on_their_way{0, 50'000'000};
+        tcdrain(out_fd);
+        nanosleep(&on_their_way, nullptr);
+    }
+    tcflush(in_fd, TCIFLUSH);
+}
+
+// Async-signal-safe. Whether the terminal still has the program's modes: a
+// shell that took it while the program was in the background (bash, zsh) may
+// have set its own, which the found ones must not replace.
+bool modes_still_ours() {
+    termios now{};
+    if (tcgetattr(in_fd, &now) != 0) return false;
+    return now.c_iflag == program_modes.c_iflag && now.c_oflag == program_modes.c_oflag &&
+           now.c_lflag == program_modes.c_lflag &&
+           std::memcmp(now.c_cc, program_modes.c_cc, sizeof now.c_cc) == 0;
+}
+
 // Async-signal-safe. True if the terminal was the program's until now.
-bool give_back_raw() {
+// Also from the background: a script that shares the program's job may have
+// stopped first and the shell taken the terminal, and SIGTTOU would then stop
+// the program halfway; held back, it lets the calls through.
+bool give_back_raw(GivingBack why) {
     tone_off();
     if (!terminal_taken) return false;
     terminal_taken = 0;
+    sigset_t background_stop, mask;
+    sigemptyset(&background_stop);
+    sigaddset(&background_stop, SIGTTOU);
+    sigprocmask(SIG_BLOCK, &background_stop, &mask);
     write_all(out_fd, restore_bytes, restore_length);
-    tcsetattr(in_fd, TCSANOW, &found_modes);
+    // In the background the input is the shell's, and the modes may be too. A
+    // terminal that is not the controlling one has no background.
+    pid_t holder = tcgetpgrp(in_fd);
+    bool in_foreground = holder < 0 || holder == getpgrp();
+    if (restore_ends_reports && in_foreground) discard_reports(why);
+    if (in_foreground || modes_still_ours()) tcsetattr(in_fd, TCSANOW, &found_modes);
+    sigprocmask(SIG_SETMASK, &mask, nullptr);
     return true;
 }
 
@@ -144,13 +190,13 @@ void raise_as_found(int sig) {
 }
 
 void on_ending_signal(int sig) {
-    give_back_raw();
+    give_back_raw(GivingBack::at_end);
     raise_as_found(sig);
     _exit(128 + sig);
 }
 
 void on_crash(int sig, siginfo_t* info, void*) {
-    give_back_raw();
+    give_back_raw(GivingBack::at_end);
     bool at_instruction = info != nullptr && info->si_code > 0;
     bool repeats = false;
     for (int fault : fault_signals) repeats = repeats || (fault == sig && at_instruction);
@@ -166,7 +212,7 @@ void on_crash(int sig, siginfo_t* info, void*) {
 // The time stopped is not the program's.
 void on_stop(int) {
     int saved_errno = errno;
-    bool was_ours = give_back_raw();
+    bool was_ours = give_back_raw(GivingBack::at_stop);
     int64_t began = now_ns();
     signal(SIGTSTP, SIG_DFL);
     unblock(SIGTSTP);
@@ -195,7 +241,7 @@ void on_continue(int) {
 void on_resize(int) { resize_pending = 1; }
 
 void on_terminate() {
-    give_back_raw();
+    give_back_raw(GivingBack::at_end);
     if (previous_terminate != nullptr) previous_terminate();
     std::abort();
 }
@@ -306,6 +352,7 @@ void prepare_restore_bytes() {
     if (!alternate_screen) bytes += capability("clear");
     restore_length = std::min(bytes.size(), sizeof restore_bytes);
     std::memcpy(restore_bytes, bytes.data(), restore_length);
+    restore_ends_reports = mouse_reporting;
     take_back_bytes = capability("smcup") + capability("enacs") + capability("smkx") + block_cursor;
     if (mouse_reporting) take_back_bytes += mouse_reporting_on;
 }
@@ -328,7 +375,7 @@ void set_input_modes() {
 constexpr int answer_wait_ms = 100;
 
 TerminalAnswers ask_about_keyboard() {
-    write_all(out_fd, keyboard_questions.data(), keyboard_questions.size());
+    write_all(out_fd, start_questions(terminal_type_name()));
     std::string bytes;
     TerminalAnswers answers;
     int64_t deadline = now_ns() + int64_t{answer_wait_ms} * 1'000'000;
@@ -360,6 +407,7 @@ bool alt_needs_escape(ModeState alt_sends_escape) {
 void take_keyboard() {
     TerminalAnswers answers = ask_about_keyboard();
     speaks_keyboard_protocol = answers.keyboard_protocol;
+    under_gnu_screen = answers.gnu_screen;
     if (speaks_keyboard_protocol) {
         keyboard_taken = "\x1b[>" + std::to_string(kitty_flags_wanted) + "u";
         keyboard_given_back = "\x1b[<u";
@@ -473,7 +521,7 @@ void enter() {
 
 void leave() {
     if (!is_active) return;
-    give_back_raw();
+    give_back_raw(GivingBack::at_end);
     resume_pending = 0;
     is_active = false;
     // The mouse was asked for this time in the terminal only.
@@ -486,7 +534,7 @@ void leave() {
 bool mouse_asked() { return mouse_reporting; }
 
 bool mouse_on() {
-    if (!is_active) return false;
+    if (!is_active || under_gnu_screen) return false;
     const char* xm = tigetstr("XM");
     if (!terminal_reports_mouse(!capability("kmous").empty(), terminfo_found(xm), terminal_type_name()))
         return false;
