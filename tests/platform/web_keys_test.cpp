@@ -219,17 +219,19 @@ TEST(WebKeys, TheKeysNoScreenReadsAreTheBrowsersAndTheOnesAScreenReadsTheProgram
 TEST(WebKeys, TheProgramsKeysAreExactlyThoseTheScreensTablesHold) {
     std::set<KeyCode> read;
     auto add = [&read](const auto& table) {
-        for (const auto& binding : table) read.insert(binding.key);
+        for (const auto& binding : table)
+            for (KeyCode code : binding.key.codes)
+                if (code != 0) read.insert(code);
     };
     add(play_keys);
     add(move_zero_keys);
     add(destination_keys);
-    add(replay_paused_keys);
-    add(replay_running_keys);
-    add(replay_automatic_final_keys);
-    add(replay_initial_keys);
-    add(replay_between_keys);
-    add(replay_manual_final_keys);
+    add(replay_paused.keys);
+    add(replay_running.keys);
+    add(replay_automatic_final.keys);
+    add(replay_initial.keys);
+    add(replay_between.keys);
+    add(replay_manual_final.keys);
     add(text_editor_bindings);
     add(number_editor_bindings);
     add(menu_bar_bindings);
