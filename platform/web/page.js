@@ -171,8 +171,14 @@ var Module = (function () {
   }
   page.takingKeys = takingKeys;
 
+  // The page's own controls, reached by Tab (the browser's key), keep the
+  // keys they take while they have the focus.
+  function onPageControl(element) {
+    return element !== null && element.id !== "typing" && element.matches("button, select, input, textarea, a[href]");
+  }
+
   document.addEventListener("keydown", function (event) {
-    if (!takingKeys()) return;
+    if (!takingKeys() || onPageControl(document.activeElement)) return;
     page.lastKeyAt = event.timeStamp;
     put(Module._web_key_text(), event.key);
     put(Module._web_code_text(), event.code);

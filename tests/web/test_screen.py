@@ -221,6 +221,19 @@ class Screen(test_page.PageCase):
         wait_for_screen(page, scripted(self.folder, "o", "s", "s", "esc", "right"))
         self.assertEqual(page.evaluate("Module.brincaldo.tones.length"), tones)
 
+    def test_tab_reaches_the_pages_buttons_which_keep_their_keys_and_the_canvas_takes_them_back(self):
+        page = self.page
+        page.wait_for_text("Salida")
+        page.evaluate("document.getElementById('fullscreen').focus()")
+        # Enter on the button is the button's: fullscreen, and no key for the program.
+        page.key("Enter", "Enter", "\r", 0, 13)
+        page.wait_for("document.fullscreenElement === document.getElementById('frame')")
+        page.evaluate("document.exitFullscreen()", await_promise=True)
+        page.wait_for("document.fullscreenElement === null")
+        page.evaluate("document.getElementById('screen').focus()")
+        press(page, ["right"])
+        wait_for_screen(page, scripted(self.folder, "right"))
+
     def cursor_box(self):
         return self.page.evaluate("""(function () {
             var c = document.getElementById('cursor'), s = document.getElementById('screen').getBoundingClientRect();
