@@ -169,7 +169,9 @@ def main():
                   f"{wakes:.1f} wake-ups and {frames:.1f} frames a second")
 
     total = 0
-    for name in ("brincaldo.wasm", "brincaldo.js", "page.js", "pointer.js", "index.html", "page.css"):
+    # What a visit fetches: the program, the page, its icon, its manifest and its service worker.
+    for name in ("brincaldo.wasm", "brincaldo.js", "page.js", "pointer.js", "index.html", "page.css", "brincaldo.svg",
+                 "manifest.webmanifest", "service-worker.js"):
         with open(os.path.join(site, name), "rb") as f:
             data = f.read()
         size = len(gzip.compress(data, 9))

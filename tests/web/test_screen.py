@@ -289,7 +289,10 @@ class Screen(test_page.PageCase):
 
     def test_the_page_says_it_is_loading_until_the_first_frame(self):
         page = self.page
-        # The program held back in its download.
+        # The program held back in its download (from the server, not the
+        # service worker's copy).
+        page.call("Network.enable")
+        page.call("Network.setBypassServiceWorker", bypass=True)
         page.call("Fetch.enable", patterns=[{"urlPattern": "*brincaldo.wasm*"}])
         try:
             page.call("Page.navigate", url=page.url)
@@ -300,6 +303,8 @@ class Screen(test_page.PageCase):
             page.call("Fetch.continueRequest", requestId=paused)
         finally:
             page.call("Fetch.disable")
+            page.call("Network.setBypassServiceWorker", bypass=False)
+            page.call("Network.disable")
         page.wait_for("window.Module && Module.brincaldo.frames > 0")
         page.wait_for("document.getElementById('loading').getBoundingClientRect().height === 0")
 
