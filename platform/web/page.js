@@ -361,8 +361,9 @@ var Module = (function () {
 
   function listFiles() {
     var select = document.getElementById("saved");
+    // A hidden name is no saved game: a save cut short may leave one.
     var names = Module.FS.readdir(folder).filter(function (name) {
-      return Module.FS.isFile(Module.FS.stat(folder + "/" + name).mode);
+      return name.charAt(0) !== "." && Module.FS.isFile(Module.FS.stat(folder + "/" + name).mode);
     }).sort();
     select.textContent = "";
     names.forEach(function (name) {

@@ -2,12 +2,15 @@
 the real program in a real terminal. Every wait polls the pane up to a
 deadline, so a slow machine only makes a test slower."""
 
+import fcntl
 import os
 import re
 import shlex
+import struct
 import subprocess
 import sys
 import tempfile
+import termios
 import time
 
 TITLE = "Brincaldo   [ v 1.1 ]          Equipo Brincaldo, Marzo 1998"
@@ -126,6 +129,16 @@ class Pane:
 
     def resize(self, columns, lines):
         self.tmux("resize-window", "-x", str(columns), "-y", str(lines))
+
+    def tty_size(self):
+        """The pane's terminal size as a program there reads it: tmux may
+        give it a moment after resize-window."""
+        fd = os.open(self.display("#{pane_tty}"), os.O_RDONLY | os.O_NOCTTY)
+        try:
+            lines, columns, _, _ = struct.unpack("HHHH", fcntl.ioctl(fd, termios.TIOCGWINSZ, bytes(8)))
+        finally:
+            os.close(fd)
+        return columns, lines
 
     def run_program(self, program, before="", after=""):
         """Runs the program from the shell, having saved the terminal modes;
