@@ -17,6 +17,7 @@
 #include "console/status.h"
 #include "console/text.h"
 #include "platform/cp437.h"
+#include "platform/platform.h"
 
 namespace {
 
@@ -118,7 +119,8 @@ std::string opened_path(int fd) {
 // name. Replacing the link would leave the file it leads to as it was.
 bool locate(FileToReplace& file, int fd, const struct stat& found) {
     if (names_file(file.folder, file.name_in_folder, found.st_dev, found.st_ino)) return true;
-    PathParts real = split_path(opened_path(fd));
+    file.path = opened_path(fd);
+    PathParts real = split_path(file.path);
     close(file.folder);
     file.folder = real.name.empty() ? -1 : open_folder(real.folder);
     file.name_in_folder = real.name;
@@ -412,6 +414,7 @@ std::unique_ptr<FileToReplace> find_file_to_replace(std::string_view name) {
     file->folder = open_folder(parts.folder);
     if (file->folder < 0) return nullptr;
     file->name_in_folder = parts.name;
+    file->path = file_system_name(name);
     // Opened as for writing, but not created: the kernel says whether there is
     // a file under the name and whether it may be reached and written.
     struct stat found {};
@@ -438,7 +441,7 @@ bool replace_file(FileToReplace& file, std::span<const uint8_t> bytes) {
     bool saved =
         file.exists && !new_file_stands_for(file) ? write_in_place(file, bytes) : place_new_file(file, bytes);
     if (saved) tidy_leftovers(file.folder);
-    return saved;
+    return saved && file_kept(file.path.c_str());
 }
 
 std::string add_extension(std::string_view name, std::string_view extension) {

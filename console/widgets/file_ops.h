@@ -67,6 +67,7 @@ void show_cannot_write(std::string_view name);
 struct FileToReplace {
     int folder = -1;
     std::string name_in_folder;
+    std::string path;  // the folder's and the name's, as the file system has them
     bool exists = false;
     // Of the file found, when it exists.
     dev_t device = 0;
@@ -87,8 +88,9 @@ struct FileToReplace {
 // file or nothing at all.
 std::unique_ptr<FileToReplace> find_file_to_replace(std::string_view name);
 // The new contents take the name only once they are wholly written and on the
-// disk, and the folder is synced after; on any failure the old file is as it
-// was and no new file is left behind. A name that something took meanwhile (a
+// disk, and the folder is synced after, and the machine has kept it
+// (file_kept); on any failure the old file is as it was and no new file is
+// left behind. A name that something took meanwhile (a
 // link, even one that leads nowhere) is not replaced.
 //
 // A file that a new one would not stand for whole (another's, of another

@@ -16,6 +16,7 @@
 #include "console/cp437_text.h"
 #include "game/board.h"
 #include "game/game.h"
+#include "game/record.h"
 #include "tests/game/game_file_bytes.h"
 #include "tests/game/game_script.h"
 #include "tests/support/fixture.h"
@@ -223,6 +224,29 @@ TEST_F(GameFile, ASavedGameLoadsBackAtItsInitialPosition) {
     EXPECT_EQ(game.best_today, 9);
     EXPECT_EQ(game.cursor_row, 3);
     expect_status_lines_blank();
+}
+
+// What a browser asks about before its tab is closed.
+TEST_F(GameFile, TheMachineIsToldOfMovesNoFileHoldsUntilTheyAreSavedOrAGameIsRead) {
+    record_clear();
+    EXPECT_FALSE(scripted::unsaved_work_held());
+    record_append({3, 3, 0, 0});
+    EXPECT_TRUE(scripted::unsaved_work_held());
+    scripted::key(key_enter);
+    save("PARTIDA");
+    EXPECT_FALSE(scripted::unsaved_work_held());
+
+    record_append({1, 3, 3, 3});
+    EXPECT_TRUE(scripted::unsaved_work_held());
+    game_directory = "no-hay/";
+    scripted::key(key_space);
+    save("OTRA");
+    EXPECT_TRUE(scripted::unsaved_work_held()) << "a failed save keeps them unsaved";
+
+    game_directory.clear();
+    scripted::key(key_enter);
+    load("PARTIDA");
+    EXPECT_FALSE(scripted::unsaved_work_held());
 }
 
 TEST_F(GameFile, FilesThatDoNotHoldAGameAreRefusedAndTheGameIsUntouched) {
