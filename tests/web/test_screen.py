@@ -322,14 +322,28 @@ class Screen(test_page.PageCase):
         page = self.page
         page.call("Emulation.setScriptExecutionDisabled", value=True)
         try:
+            page.evaluate("window.pageLeft = true")
             page.call("Page.navigate", url=page.url)
-            # No script runs in the page: the protocol's own evaluation still does.
-            page.wait_for("document.readyState === 'complete'")
+            # No script runs in the page, nor its timers and frames, which
+            # wait_for's own waiting needs: the protocol's evaluation still
+            # runs, asked again from here.
+            deadline = test_page.time.monotonic() + 20
+            while not self.evaluate_in_new_page("!window.pageLeft && document.readyState === 'complete'"):
+                self.assertLess(test_page.time.monotonic(), deadline, "the page without JavaScript did not load")
+                test_page.time.sleep(0.05)
             text = page.evaluate("document.body.innerText")
             self.assertIn("necesita JavaScript", text)
             self.assertNotIn("Cargando", text)
         finally:
             page.call("Emulation.setScriptExecutionDisabled", value=False)
+
+    def evaluate_in_new_page(self, expression):
+        try:
+            return self.page.evaluate(expression)
+        except RuntimeError as error:
+            if any(gone in str(error) for gone in test_page.browser.NAVIGATED):
+                return False
+            raise
 
 
 if __name__ == "__main__":
