@@ -163,6 +163,12 @@ def whole_game():
     return ["j", "e"] + moves[:after_tenth] + ["a", "a", "s", "s"] + moves[after_tenth:]
 
 
+def seconds_saved(page, name):
+    """The play time the page's save of the game kept, in seconds."""
+    high, low = page.evaluate(f"Array.from(Module.FS.readFile('/brincaldo/{name}.brk')).slice(14, 16)")
+    return high * 256 + low
+
+
 def clock_shown(rows):
     """The minutes and seconds of the clock panel, below its title."""
     title = next(r for r, row in enumerate(rows) if "Tiempo" in row)
@@ -317,7 +323,9 @@ class Page(PageCase):
         press(self.page, saved)
         self.page.wait_for_text("Partida grabada")
         self.page.wait_for(f"savedGames.writes > {saves}")
-        scripted(self.folder, *played, *saved)
+        # The clock went on until Esc reached the page: the scripted machine's
+        # play takes as long.
+        scripted(self.folder, *GAME, f"+{seconds_saved(self.page, name) * 1000 + 500}", *saved)
         with open(os.path.join(self.folder, name + ".brk"), "rb") as file:
             terminal_file = file.read()
         self.assertEqual(len(terminal_file), 81)
