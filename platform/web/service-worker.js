@@ -29,7 +29,9 @@ self.addEventListener("activate", function (event) {
 
 self.addEventListener("fetch", function (event) {
   if (event.request.method !== "GET") return;
-  event.respondWith(caches.open(cacheName).then(function (cache) {
-    return cache.match(event.request, {ignoreSearch: true});
-  }).then(function (kept) { return kept || fetch(event.request); }));
+  // Looked up without opening the cache, which would make it anew (empty) if
+  // a newer build's worker had just removed it while this one still serves.
+  event.respondWith(caches.match(event.request, {cacheName: cacheName, ignoreSearch: true}).then(function (kept) {
+    return kept || fetch(event.request);
+  }));
 });

@@ -135,6 +135,15 @@ class Offline(unittest.TestCase):
         self.assertEqual(self.page.evaluate("document.title"), "Brincaldo nuevo")
         self.page.wait_for_text("Salida")
 
+    def test_a_worker_whose_cache_a_newer_build_removed_does_not_make_it_again(self):
+        # The page of the old build still loading through the old worker while
+        # the new one, activated, removes the old cache.
+        served = self.page.evaluate("caches.keys().then(function (names) { return caches.delete(names[0]); })"
+                                    ".then(function () { return fetch('page.js', {cache: 'no-store'}); })"
+                                    ".then(function (answer) { return answer.status; })", await_promise=True)
+        self.assertEqual(served, 200)
+        self.assertEqual(caches(self.page), [])
+
 
 if __name__ == "__main__":
     if len(sys.argv) < 4:
