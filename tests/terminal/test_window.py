@@ -80,6 +80,22 @@ def looks(pane):
     return cells
 
 
+def differences(before, after):
+    """The cells that differ, row by row: (character, foreground, background)
+    before and after; a row shorter than the other lacks the cells beyond."""
+    lines = []
+    for row in range(max(len(before), len(after))):
+        old = before[row] if row < len(before) else []
+        new = after[row] if row < len(after) else []
+        changed = [(column, old[column] if column < len(old) else None, new[column] if column < len(new) else None)
+                   for column in range(max(len(old), len(new)))
+                   if (old[column:column + 1] or [None]) != (new[column:column + 1] or [None])]
+        if changed:
+            cells = ", ".join(f"{column}: {was} -> {now}" for column, was, now in changed)
+            lines.append(f"row {row}, {len(changed)} cells differ: {cells}")
+    return "\n".join(lines)
+
+
 def shrunk_and_grown(pane, program):
     pane.run_program(program)
     wait_for_program_screen(pane)
@@ -89,7 +105,10 @@ def shrunk_and_grown(pane, program):
     before = looks(pane)
     for columns, lines in ((40, 12), (1, 1), (80, 25)):
         pane.resize(columns, lines)
-    pane.wait_for("the screen back", lambda: looks(pane) == before, timeout=5)
+    try:
+        pane.wait_for("the screen back", lambda: looks(pane) == before, timeout=5)
+    except Failure as failure:
+        raise Failure(f"{failure}\n{differences(before, looks(pane))}") from None
     pane.keys("Enter", "Escape")
     pane.keys("C-c")
     pane.wait_for("the program to end", lambda: not child_running(pane.shell_pid, program))
