@@ -3,6 +3,9 @@
 
 - Layers: an include may only go down the layers
   platform <- console <- console/widgets <- game <- shell.
+- Realisations: only the headers directly in platform/ are for the layers
+  above and for every realisation; a realisation's own headers
+  (platform/terminal/, platform/web/ ...) are for that realisation alone.
 - Texts: a string or character literal holding a character outside ASCII must
   be written with the _cp suffix, which stores it as code page 437; without it
   the UTF-8 bytes would show as two wrong cells.
@@ -49,6 +52,23 @@ def check_layers(path, lines):
         target = layer_of(match.group(1).rsplit("/", 1)[0])
         if target is not None and target > own:
             yield number, f'includes "{match.group(1)}" from a higher layer ({LAYERS[target]})'
+
+
+def realisation_of(relative_path):
+    """The realisation folder (platform/NAME) that holds the path, or None."""
+    parts = relative_path.split("/")
+    return "/".join(parts[:2]) if len(parts) > 2 and parts[0] == "platform" else None
+
+
+def check_realisations(path, lines):
+    own = realisation_of(str(path.relative_to(ROOT)))
+    for number, line in enumerate(lines, 1):
+        match = INCLUDE.match(line)
+        if not match:
+            continue
+        target = realisation_of(match.group(1))
+        if target is not None and target != own:
+            yield number, f'includes "{match.group(1)}", which is {target}\'s own'
 
 
 def is_digit_separator(text, i):
@@ -99,6 +119,8 @@ def main():
         text = path.read_text(encoding="utf-8")
         relative = path.relative_to(ROOT)
         for number, message in check_layers(path, text.splitlines()):
+            faults.append(f"{relative}:{number}: {message}")
+        for number, message in check_realisations(path, text.splitlines()):
             faults.append(f"{relative}:{number}: {message}")
         for number, message in check_texts(text):
             faults.append(f"{relative}:{number}: {message}")

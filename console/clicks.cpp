@@ -1,6 +1,6 @@
 #include "console/clicks.h"
 
-#include <algorithm>
+#include <optional>
 #include <string>
 
 #include "console/hint_keys.h"
@@ -28,28 +28,21 @@ const std::vector<ClickArea>* areas_of(const ClickMap& clicks, MouseButton butto
         case MouseButton::wheel_down:
             return &clicks.wheel_down;
         case MouseButton::middle:
-            break;
+            return &clicks.middle;
     }
     return nullptr;
 }
 
-// A name stands for one key, or a letter for both its cases: it types the first.
-std::vector<KeyCode> hint_keys_at(int row, int col) {
+// The key name of a hint line under the cell, if any.
+std::optional<HintKey> hint_key_at(int row, int col) {
     for (const HintLine& line : hint_lines) {
         if (line.row != row) continue;
         for (const HintKey& name : hint_keys(line.text)) {
             int first = line.col + name.column;
-            if (col < first || col >= first + name.width) continue;
-            if (name.keys.size() > 2) return {};
-            return {name.keys.front()};
+            if (col >= first && col < first + name.width) return name;
         }
     }
-    return {};
-}
-
-bool on_a_hint_line(int row) {
-    return std::any_of(hint_lines.begin(), hint_lines.end(),
-                       [row](const HintLine& line) { return line.row == row; });
+    return std::nullopt;
 }
 
 }  // namespace
@@ -63,8 +56,13 @@ void forget_hint_lines() { hint_lines.clear(); }
 
 std::vector<KeyCode> keys_of_mouse(const MouseEvent& event, const ClickMap& clicks) {
     if (!event.pressed) return {};
-    if (event.button == MouseButton::left && on_a_hint_line(event.row))
-        return hint_keys_at(event.row, event.col);
+    if (event.button == MouseButton::left) {
+        // A name stands for one key, or a letter for both its cases: it types the first.
+        if (std::optional<HintKey> name = hint_key_at(event.row, event.col)) {
+            if (name->keys.size() > 2) return {};
+            return {name->keys.front()};
+        }
+    }
     const std::vector<ClickArea>* areas = areas_of(clicks, event.button);
     if (areas == nullptr) return {};
     for (const ClickArea& area : *areas)

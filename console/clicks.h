@@ -19,9 +19,10 @@ struct ClickArea {
 };
 
 // For each button and each turn of the wheel, the first area that holds the
-// cell; a press anywhere else, a release and the middle button type nothing.
+// cell; a press anywhere else and a release type nothing.
 struct ClickMap {
     std::vector<ClickArea> left;
+    std::vector<ClickArea> middle;
     std::vector<ClickArea> right;
     std::vector<ClickArea> wheel_up;
     std::vector<ClickArea> wheel_down;
@@ -36,6 +37,7 @@ void forget_hint_lines();
 
 // The keys a mouse event types: a left press on a key name of a hint line
 // types that key (a name of several keys, CURSOR, none), else the map decides.
+// A ClickArea on a hint line makes its other words answer.
 std::vector<KeyCode> keys_of_mouse(const MouseEvent& event, const ClickMap& clicks);
 
 // The keys that move a selection from one place to another of a row or

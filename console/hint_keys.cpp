@@ -4,40 +4,20 @@
 
 namespace {
 
-struct KeyName {
-    std::string_view name;
-    std::vector<KeyCode> keys;
-};
-
-const KeyName key_names[] = {
-    {"CURSOR", {key_up, key_down, key_left, key_right}},
-    {"ARRIBA", {key_up}},
-    {"ABAJO", {key_down}},
-    {"IZQUIERDA", {key_left}},
-    {"DERECHA", {key_right}},
-    {"REPAG", {key_page_up}},
-    {"AVPAG", {key_page_down}},
-    {"INICIO", {key_home}},
-    {"FIN", {key_end}},
-    {"ENTER", {key_enter}},
-    {"ESC", {key_esc}},
-    {"ESPACIO", {key_space}},
-    {"RETROCESO", {key_backspace}},
-    {"SUPRIMIR", {key_del}},
-    {"F4", {key_f4}},
-    {"F5", {key_f5}},
-};
-
 bool ends_word(char c) { return c == ' ' || c == ',' || c == '.' || c == ':'; }
 
 // A single letter names its key only as a label: "P: pausa", "s: Sí".
 std::vector<KeyCode> keys_of_word(std::string_view word, char after) {
-    for (const KeyName& name : key_names)
-        if (name.name == word) return name.keys;
+    Key found{};
+    for (const Key& key : named_key::by_name)
+        if (key.name == word) found = key;
     auto letter = static_cast<unsigned char>(word.front());
-    if (word.size() == 1 && after == ':' && std::isalpha(letter))
-        return {static_cast<KeyCode>(std::tolower(letter)), static_cast<KeyCode>(std::toupper(letter))};
-    return {};
+    if (word.size() == 1 && after == ':' && letter < 0x80 && std::isalpha(letter))
+        found = named_key::letter(static_cast<char>(std::tolower(letter)));
+    std::vector<KeyCode> keys;
+    for (KeyCode code : found.codes)
+        if (code != 0) keys.push_back(code);
+    return keys;
 }
 
 }  // namespace

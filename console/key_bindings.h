@@ -1,7 +1,8 @@
-// A screen's keys as one table of {key, action}: the key set the screen reads
-// with is derived from the table, so no key can be accepted without an action,
-// and the screen acts with a switch over its own action type, which the
-// compiler checks for actions left out (-Wswitch).
+// A screen's keys as one table of {key, action}, each key a record of
+// console/keyboard.h (named_key): the key set the screen reads with is derived
+// from the table, so no key can be accepted without an action, and the screen
+// acts with a switch over its own action type, which the compiler checks for
+// actions left out (-Wswitch).
 #pragma once
 
 #include <array>
@@ -11,15 +12,18 @@
 
 template <typename Action>
 struct KeyBinding {
-    KeyCode key;
+    Key key;
     Action action;
 };
 
-// The table's keys in its order, ended by 0, ready for the key readers.
+// The table's codes in its order, ended by 0, ready for the key readers.
 template <typename Action, std::size_t N>
-constexpr std::array<KeyCode, N + 1> key_set_of(const KeyBinding<Action> (&bindings)[N]) {
-    std::array<KeyCode, N + 1> keys{};
-    for (std::size_t i = 0; i < N; ++i) keys[i] = bindings[i].key;
+constexpr std::array<KeyCode, N * key_codes_most + 1> key_set_of(const KeyBinding<Action> (&bindings)[N]) {
+    std::array<KeyCode, N * key_codes_most + 1> keys{};
+    std::size_t at = 0;
+    for (const KeyBinding<Action>& binding : bindings)
+        for (KeyCode code : binding.key.codes)
+            if (code != 0) keys[at++] = code;
     return keys;
 }
 
@@ -28,13 +32,13 @@ constexpr std::array<KeyCode, N + 1> key_set_of(const KeyBinding<Action> (&bindi
 template <typename Action, std::size_t N>
 constexpr Action action_of(const KeyBinding<Action> (&bindings)[N], KeyCode key, Action fallback) {
     for (const KeyBinding<Action>& binding : bindings)
-        if (binding.key == key) return binding.action;
+        if (key_has_code(binding.key, key)) return binding.action;
     return fallback;
 }
 
 template <typename Action, std::size_t N>
 constexpr bool binds_key(const KeyBinding<Action> (&bindings)[N], KeyCode key) {
     for (const KeyBinding<Action>& binding : bindings)
-        if (binding.key == key) return true;
+        if (key_has_code(binding.key, key)) return true;
     return false;
 }

@@ -1,7 +1,10 @@
 // Keys, key sets, the beep and Caps Lock.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 #include "platform/pc_scan_codes.h"
 
@@ -17,9 +20,10 @@ constexpr KeyCode key_tab = 9;
 constexpr KeyCode key_enter = 13;
 constexpr KeyCode key_esc = 27;
 constexpr KeyCode key_space = 32;
-constexpr KeyCode key_f1 = extended_key_code(pc_scan::function_key(1).alone);
-constexpr KeyCode key_f4 = extended_key_code(pc_scan::function_key(4).alone);
-constexpr KeyCode key_f5 = extended_key_code(pc_scan::function_key(5).alone);
+constexpr KeyCode key_function(int n) { return extended_key_code(pc_scan::function_key(n).alone); }
+constexpr KeyCode key_f1 = key_function(1);
+constexpr KeyCode key_f4 = key_function(4);
+constexpr KeyCode key_f5 = key_function(5);
 constexpr KeyCode key_home = extended_key_code(pc_scan::home.alone);
 constexpr KeyCode key_up = extended_key_code(pc_scan::up.alone);
 constexpr KeyCode key_page_up = extended_key_code(pc_scan::page_up.alone);
@@ -30,6 +34,62 @@ constexpr KeyCode key_down = extended_key_code(pc_scan::down.alone);
 constexpr KeyCode key_page_down = extended_key_code(pc_scan::page_down.alone);
 constexpr KeyCode key_ins = extended_key_code(pc_scan::insert.alone);
 constexpr KeyCode key_del = extended_key_code(pc_scan::del.alone);
+
+// A key as a screen's table binds it and its hints name it: the name the hint
+// lines show, and the codes it stands for (a letter both its cases, CURSOR the
+// four arrows), 0 after the last. A click on the name types the first code;
+// on a name of more than two, none (console/clicks.h).
+constexpr std::size_t key_codes_most = 4;
+
+struct Key {
+    std::string_view name;
+    std::array<KeyCode, key_codes_most> codes{};
+};
+
+constexpr bool key_has_code(const Key& key, KeyCode code) {
+    for (KeyCode own : key.codes)
+        if (own != 0 && own == code) return true;
+    return false;
+}
+
+namespace named_key {
+
+inline constexpr Key enter = {"ENTER", {key_enter}};
+inline constexpr Key esc = {"ESC", {key_esc}};
+inline constexpr Key space = {"ESPACIO", {key_space}};
+inline constexpr Key backspace = {"RETROCESO", {key_backspace}};
+inline constexpr Key del = {"SUPRIMIR", {key_del}};
+inline constexpr Key ins = {"", {key_ins}};  // no hint names it
+inline constexpr Key up = {"ARRIBA", {key_up}};
+inline constexpr Key down = {"ABAJO", {key_down}};
+inline constexpr Key left = {"IZQUIERDA", {key_left}};
+inline constexpr Key right = {"DERECHA", {key_right}};
+inline constexpr Key cursor = {"CURSOR", {key_up, key_down, key_left, key_right}};
+inline constexpr Key page_up = {"REPAG", {key_page_up}};
+inline constexpr Key page_down = {"AVPAG", {key_page_down}};
+inline constexpr Key home = {"INICIO", {key_home}};
+inline constexpr Key end = {"FIN", {key_end}};
+
+inline constexpr std::string_view function_key_names[] = {"F1", "F2", "F3", "F4", "F5",
+                                                          "F6", "F7", "F8", "F9", "F10"};
+constexpr Key function(int n) { return {function_key_names[n - 1], {key_function(n)}}; }
+
+// A letter, named in the hints as "A:" or "a:", stands for both its cases.
+inline constexpr std::string_view letter_names = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+constexpr Key letter(char lower) {
+    auto at = static_cast<std::size_t>(lower - 'a');
+    return {letter_names.substr(at, 1),
+            {static_cast<KeyCode>(lower), static_cast<KeyCode>(letter_names[at])}};
+}
+
+// The keys the hints name by a word; letters are found as labels instead.
+inline constexpr Key by_name[] = {
+    cursor,      up,          down,        left,        right,       page_up,     page_down,   home,
+    end,         enter,       esc,         space,       backspace,   del,         function(1), function(2),
+    function(3), function(4), function(5), function(6), function(7), function(8), function(9), function(10),
+};
+
+}  // namespace named_key
 
 // The refused-key beep.
 constexpr uint16_t refusal_beep_hz = 50;

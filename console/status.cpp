@@ -26,6 +26,23 @@ void put_hint_line(int row, std::string_view hint) {
     note_hint_line(row, 0, hint);
 }
 
+// The words of the question's hint answer as the letters that label them.
+ClickMap yes_no_clicks() {
+    struct Word {
+        std::string_view text;
+        KeyCode key;
+    };
+    const Word words[] = {{"Sí"_cp, 's'}, {"No", 'n'}};
+    std::string_view hint = yes_no_hint;
+    ClickMap clicks;
+    for (const Word& word : words) {
+        int col = static_cast<int>(hint.rfind(word.text));
+        int last = col + static_cast<int>(word.text.size()) - 1;
+        clicks.left.push_back({{status_row_second, col, status_row_second, last}, {word.key}});
+    }
+    return clicks;
+}
+
 }  // namespace
 
 bool clear_status_lines(TextColour background) {
@@ -55,7 +72,8 @@ bool ask_yes_no(std::string_view question) {
     write_message(question);
     console_goto(static_cast<int>(question.size()) + 2, status_row_first + 1);
     set_cursor_visible(1);
-    bool yes = action_of(yes_no_bindings, wait_key_in_set(yes_no_keys.data()), Answer::no) == Answer::yes;
+    bool yes = action_of(yes_no_bindings, wait_key_in_set(yes_no_keys.data(), yes_no_clicks()), Answer::no) ==
+               Answer::yes;
     clear_status_lines(colour_black);
     return yes;
 }
@@ -91,9 +109,11 @@ void press_any_key(std::string_view message) {
     console_set_foreground(colour_green);
     put_text_at(status_row_second, 0, "Pulsa una tecla para continuar: "_cp);
     set_cursor_visible(1);
-    // Any key will do: a click anywhere is one.
+    // Any key will do: any button anywhere is one, and a turn of the wheel.
     ClickMap anywhere;
-    anywhere.left.push_back({whole_screen, {key_enter}});
+    for (std::vector<ClickArea>* areas :
+         {&anywhere.left, &anywhere.middle, &anywhere.right, &anywhere.wheel_up, &anywhere.wheel_down})
+        areas->push_back({whole_screen, {key_enter}});
     read_key(anywhere);
     clear_status_lines(colour_black);
 }

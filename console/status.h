@@ -25,8 +25,10 @@ inline void show_hint_lines(const HintLines& hints) { show_hints(hints.first, hi
 enum class Answer { yes, no };
 
 inline constexpr KeyBinding<Answer> yes_no_bindings[] = {
-    {'s', Answer::yes}, {'S', Answer::yes}, {key_enter, Answer::yes},
-    {'n', Answer::no},  {'N', Answer::no},  {key_esc, Answer::no},
+    {named_key::letter('s'), Answer::yes},
+    {named_key::enter, Answer::yes},
+    {named_key::letter('n'), Answer::no},
+    {named_key::esc, Answer::no},
 };
 
 inline constexpr const char* yes_no_hint = "ENTER, s: Sí.  ESC, n: No"_cp;
@@ -38,7 +40,7 @@ bool show_wait_message(std::string_view message);
 // An error waits for its one key, named on the line below it.
 enum class ErrorAction { dismiss };
 
-inline constexpr KeyBinding<ErrorAction> error_bindings[] = {{key_space, ErrorAction::dismiss}};
+inline constexpr KeyBinding<ErrorAction> error_bindings[] = {{named_key::space, ErrorAction::dismiss}};
 
 inline constexpr const char* error_hint = "Pulsa ESPACIO para continuar: "_cp;
 

@@ -169,33 +169,33 @@ void game_screen_draw() {
     cells_draw_all();
 }
 
-void game_continue() {
+PlayEnd game_continue() {
     game_screen_draw();
-    play_loop();
+    return play_loop();
 }
 
-void game_new() {
+PlayEnd game_new() {
     game_reset();
-    game_continue();
+    return game_continue();
 }
 
-void play_loop() {
+PlayEnd play_loop() {
     bool hints_due = true;
     cursor_draw(game.cursor_row, game.cursor_col);
     game.clock_reference = static_cast<float>(clock_now());
     for (;;) {
         if (game.record.current == -1) {
-            if (!move_zero(game.cursor_row, game.cursor_col)) return;
+            if (!move_zero(game.cursor_row, game.cursor_col)) return PlayEnd::left;
             hints_due = true;
             continue;
         }
         if (!any_capture_left()) {
             show_game_end();
-            return;
+            return PlayEnd::left;
         }
         if (hints_due) show_play_hints();
         AfterKey after = act_on_play_key(poll_play_key(play_key_set.data(), play_clicks()));
-        if (after == AfterKey::leave) return;
+        if (after == AfterKey::leave) return PlayEnd::left;
         hints_due = after == AfterKey::hints_again;
     }
 }

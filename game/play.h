@@ -9,9 +9,14 @@
 
 void game_reset();
 void game_screen_draw();
-void game_continue();
-void game_new();
-void play_loop();
+// How play ended: the user left it, or play asks for a game file to be read
+// or saved through the file dialog, which the shell owns (it lies above
+// game/); the shell acts on it and then continues the game.
+enum class PlayEnd { left, read_file, save_file };
+
+PlayEnd game_continue();
+PlayEnd game_new();
+PlayEnd play_loop();
 
 // False when left with ESC, the board as it was.
 bool move_zero(int16_t& cursor_row, int16_t& cursor_col);

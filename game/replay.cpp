@@ -16,9 +16,6 @@ namespace {
 
 enum class ReplayMode { automatic, manual };
 
-// What the replay shows, and so the keys it takes: its mode and position.
-enum class ReplayScreen { paused, running, automatic_final, initial, between, manual_final };
-
 struct Replay {
     ReplayMode mode = ReplayMode::automatic;
     // Only an automatic replay pauses, and a pause lasts until the user ends
@@ -29,61 +26,25 @@ struct Replay {
 
 constexpr float milliseconds_per_second = 1000.0f;
 
-ReplayScreen screen_of(const Replay& replay) {
+// What the replay shows, and so the keys it takes: its mode and position.
+const ReplayScreen& screen_of(const Replay& replay) {
     bool automatic = replay.mode == ReplayMode::automatic;
-    if (replay.paused) return ReplayScreen::paused;
-    if (game.record.current == -1) return automatic ? ReplayScreen::running : ReplayScreen::initial;
+    if (replay.paused) return replay_paused;
+    if (game.record.current == -1) return automatic ? replay_running : replay_initial;
     if (game.record.current == game.record.last)
-        return automatic ? ReplayScreen::automatic_final : ReplayScreen::manual_final;
-    return automatic ? ReplayScreen::running : ReplayScreen::between;
-}
-
-HintLines hints_of(ReplayScreen screen) {
-    switch (screen) {
-        case ReplayScreen::paused:
-            return replay_paused_hints;
-        case ReplayScreen::running:
-            return replay_running_hints;
-        case ReplayScreen::automatic_final:
-            return replay_automatic_final_hints;
-        case ReplayScreen::initial:
-            return replay_initial_hints;
-        case ReplayScreen::between:
-            return replay_between_hints;
-        case ReplayScreen::manual_final:
-            return replay_manual_final_hints;
-    }
-    return replay_running_hints;  // every screen returned above
+        return automatic ? replay_automatic_final : replay_manual_final;
+    return automatic ? replay_running : replay_between;
 }
 
 // One poll with the screen's own keys; none when no key of them came. The
 // wheel over the moves list steps where the screen's keys step.
-template <std::size_t N>
-ReplayAction poll_replay_action(const KeyBinding<ReplayAction> (&keys)[N]) {
-    auto key_set = key_set_of(keys);
+ReplayAction poll_replay_action(const ReplayScreen& screen) {
+    auto key_set = key_set_of(screen.keys);
     ClickMap clicks;
     add_moves_list_wheel(clicks, 'a', 's');
-    if (!binds_key(keys, 'a')) clicks.wheel_up.clear();
-    if (!binds_key(keys, 's')) clicks.wheel_down.clear();
-    return action_of(keys, poll_key_in_set(key_set.data(), clicks), ReplayAction::none);
-}
-
-ReplayAction poll_replay_action(ReplayScreen screen) {
-    switch (screen) {
-        case ReplayScreen::paused:
-            return poll_replay_action(replay_paused_keys);
-        case ReplayScreen::running:
-            return poll_replay_action(replay_running_keys);
-        case ReplayScreen::automatic_final:
-            return poll_replay_action(replay_automatic_final_keys);
-        case ReplayScreen::initial:
-            return poll_replay_action(replay_initial_keys);
-        case ReplayScreen::between:
-            return poll_replay_action(replay_between_keys);
-        case ReplayScreen::manual_final:
-            return poll_replay_action(replay_manual_final_keys);
-    }
-    return ReplayAction::none;  // every screen returned above
+    if (!binds_key(screen.keys, 'a')) clicks.wheel_up.clear();
+    if (!binds_key(screen.keys, 's')) clicks.wheel_down.clear();
+    return action_of(screen.keys, poll_key_in_set(key_set.data(), clicks), ReplayAction::none);
 }
 
 // An automatic replay that is not paused makes its moves by itself.
@@ -147,8 +108,8 @@ void replay_game() {
     Replay replay;
     bool status_due = true;
     for (;;) {
-        ReplayScreen screen = screen_of(replay);
-        if (status_due) show_hint_lines(hints_of(screen));
+        const ReplayScreen& screen = screen_of(replay);
+        if (status_due) show_hint_lines(screen.hints);
         ReplayAction action = poll_replay_action(screen);
         if (action == ReplayAction::leave) return;
         status_due = replay_act(replay, action);

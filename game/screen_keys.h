@@ -13,18 +13,12 @@
 enum class PlayAction { none, move_cursor, choose_peg, leave, step_back, step_forward, pause };
 
 inline constexpr KeyBinding<PlayAction> play_keys[] = {
-    {key_left, PlayAction::move_cursor},
-    {key_right, PlayAction::move_cursor},
-    {key_up, PlayAction::move_cursor},
-    {key_down, PlayAction::move_cursor},
-    {key_space, PlayAction::choose_peg},
-    {key_esc, PlayAction::leave},
-    {'a', PlayAction::step_back},
-    {'A', PlayAction::step_back},
-    {'s', PlayAction::step_forward},
-    {'S', PlayAction::step_forward},
-    {'p', PlayAction::pause},
-    {'P', PlayAction::pause},
+    {named_key::cursor, PlayAction::move_cursor},
+    {named_key::space, PlayAction::choose_peg},
+    {named_key::esc, PlayAction::leave},
+    {named_key::letter('a'), PlayAction::step_back},
+    {named_key::letter('s'), PlayAction::step_forward},
+    {named_key::letter('p'), PlayAction::pause},
 };
 inline constexpr HintLines play_hints = {
     "CURSOR: elige casilla.  ESPACIO: acepta.  P: pausa.  ESC: menú principal"_cp,
@@ -35,9 +29,9 @@ inline constexpr HintLines play_hints = {
 enum class MoveZeroAction { none, move_cursor, remove_peg, leave };
 
 inline constexpr KeyBinding<MoveZeroAction> move_zero_keys[] = {
-    {key_left, MoveZeroAction::move_cursor}, {key_right, MoveZeroAction::move_cursor},
-    {key_up, MoveZeroAction::move_cursor},   {key_down, MoveZeroAction::move_cursor},
-    {key_enter, MoveZeroAction::remove_peg}, {key_esc, MoveZeroAction::leave},
+    {named_key::cursor, MoveZeroAction::move_cursor},
+    {named_key::enter, MoveZeroAction::remove_peg},
+    {named_key::esc, MoveZeroAction::leave},
 };
 inline constexpr HintLines move_zero_hints = {
     "Movimiento cero: hay que retirar una pieza. ESC: anula",
@@ -48,9 +42,9 @@ inline constexpr HintLines move_zero_hints = {
 enum class DestinationAction { none, next, accept, cancel };
 
 inline constexpr KeyBinding<DestinationAction> destination_keys[] = {
-    {key_space, DestinationAction::next},
-    {key_enter, DestinationAction::accept},
-    {key_esc, DestinationAction::cancel},
+    {named_key::space, DestinationAction::next},
+    {named_key::enter, DestinationAction::accept},
+    {named_key::esc, DestinationAction::cancel},
 };
 inline constexpr HintLines destination_hints = {
     "Elige el hueco donde vas a poner la pieza.  ESC: anula.",
@@ -68,43 +62,51 @@ inline constexpr const char* replay_automatic_hint =
 inline constexpr const char* replay_manual_hint =
     "Repetición manual de partida.  T: paso a automática.  ESC: salir"_cp;
 
-inline constexpr KeyBinding<ReplayAction> replay_paused_keys[] = {
-    {key_esc, ReplayAction::leave}, {'m', ReplayAction::switch_mode}, {'M', ReplayAction::switch_mode},
-    {'p', ReplayAction::pause},     {'P', ReplayAction::pause},
-};
-inline constexpr HintLines replay_paused_hints = {replay_automatic_hint, "Situación de pausa.  P: seguir"_cp};
+// A replay screen: its keys, and beside them the hints that name them.
+constexpr std::size_t replay_keys_most = 4;
 
-inline constexpr KeyBinding<ReplayAction> replay_running_keys[] = {
-    {key_esc, ReplayAction::leave}, {'m', ReplayAction::switch_mode}, {'M', ReplayAction::switch_mode},
-    {'p', ReplayAction::pause},     {'P', ReplayAction::pause},
+struct ReplayScreen {
+    KeyBinding<ReplayAction> keys[replay_keys_most];  // the unused ones bind no key
+    HintLines hints;
 };
-inline constexpr HintLines replay_running_hints = {replay_automatic_hint, "P: pausa en la repetición"_cp};
 
-inline constexpr KeyBinding<ReplayAction> replay_automatic_final_keys[] = {
-    {key_esc, ReplayAction::leave},
-    {'m', ReplayAction::switch_mode},
-    {'M', ReplayAction::switch_mode},
+inline constexpr ReplayScreen replay_paused = {
+    {{named_key::esc, ReplayAction::leave},
+     {named_key::letter('m'), ReplayAction::switch_mode},
+     {named_key::letter('p'), ReplayAction::pause}},
+    {replay_automatic_hint, "Situación de pausa.  P: seguir"_cp},
 };
-inline constexpr HintLines replay_automatic_final_hints = {replay_automatic_hint, "Posición final"_cp};
 
-inline constexpr KeyBinding<ReplayAction> replay_initial_keys[] = {
-    {key_esc, ReplayAction::leave},    {'t', ReplayAction::switch_mode},  {'T', ReplayAction::switch_mode},
-    {'s', ReplayAction::step_forward}, {'S', ReplayAction::step_forward},
+inline constexpr ReplayScreen replay_running = {
+    {{named_key::esc, ReplayAction::leave},
+     {named_key::letter('m'), ReplayAction::switch_mode},
+     {named_key::letter('p'), ReplayAction::pause}},
+    {replay_automatic_hint, "P: pausa en la repetición"_cp},
 };
-inline constexpr HintLines replay_initial_hints = {replay_manual_hint,
-                                                   "Posición inicial.  S: siguiente movimiento"_cp};
 
-inline constexpr KeyBinding<ReplayAction> replay_between_keys[] = {
-    {key_esc, ReplayAction::leave},    {'t', ReplayAction::switch_mode}, {'T', ReplayAction::switch_mode},
-    {'a', ReplayAction::step_back},    {'A', ReplayAction::step_back},   {'s', ReplayAction::step_forward},
-    {'S', ReplayAction::step_forward},
+inline constexpr ReplayScreen replay_automatic_final = {
+    {{named_key::esc, ReplayAction::leave}, {named_key::letter('m'), ReplayAction::switch_mode}},
+    {replay_automatic_hint, "Posición final"_cp},
 };
-inline constexpr HintLines replay_between_hints = {replay_manual_hint,
-                                                   "A: anterior movimiento.  S: siguiente movimiento"};
 
-inline constexpr KeyBinding<ReplayAction> replay_manual_final_keys[] = {
-    {key_esc, ReplayAction::leave}, {'t', ReplayAction::switch_mode}, {'T', ReplayAction::switch_mode},
-    {'a', ReplayAction::step_back}, {'A', ReplayAction::step_back},
+inline constexpr ReplayScreen replay_initial = {
+    {{named_key::esc, ReplayAction::leave},
+     {named_key::letter('t'), ReplayAction::switch_mode},
+     {named_key::letter('s'), ReplayAction::step_forward}},
+    {replay_manual_hint, "Posición inicial.  S: siguiente movimiento"_cp},
 };
-inline constexpr HintLines replay_manual_final_hints = {replay_manual_hint,
-                                                        "Posición final.  A: anterior movimiento"_cp};
+
+inline constexpr ReplayScreen replay_between = {
+    {{named_key::esc, ReplayAction::leave},
+     {named_key::letter('t'), ReplayAction::switch_mode},
+     {named_key::letter('a'), ReplayAction::step_back},
+     {named_key::letter('s'), ReplayAction::step_forward}},
+    {replay_manual_hint, "A: anterior movimiento.  S: siguiente movimiento"},
+};
+
+inline constexpr ReplayScreen replay_manual_final = {
+    {{named_key::esc, ReplayAction::leave},
+     {named_key::letter('t'), ReplayAction::switch_mode},
+     {named_key::letter('a'), ReplayAction::step_back}},
+    {replay_manual_hint, "Posición final.  A: anterior movimiento"_cp},
+};

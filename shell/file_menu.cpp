@@ -18,6 +18,8 @@ enum FileItem { item_read = 1, item_save, item_directory, item_extension };
 
 const char* const file_menu_items[] = {">Leer", ">Grabar", ">Directorio", ">Extensión"_cp, nullptr};
 
+// Too wide to open under its label on the main bar (it would pass the
+// screen's edge), the box keeps a place of its own, left of it.
 constexpr Frame file_menu_frame = {.cell_height = 4, .cell_width = 39, .top = work_area.top, .left = 20};
 // The items take the left of the box; the directory and the extension are
 // shown beside their items, the last two, in the rest of it.
@@ -92,6 +94,18 @@ bool accepted_into(std::string& setting, EditedText (*ask)(std::string_view)) {
 
 }  // namespace
 
+void read_game_asking_name() {
+    if (accepted_into(game_file_name, ask_file_name))
+        load_game_file(game_directory, game_file_name, game_extension);
+}
+
+void save_game_asking_name() {
+    if (game.record.last == -1)
+        show_error(no_moves_message);
+    else if (accepted_into(game_file_name, ask_file_name))
+        save_game_file(game_directory, game_file_name, game_extension);
+}
+
 void file_menu() {
     draw_frame(file_menu_frame);
     int32_t highlighted = item_read;
@@ -102,14 +116,10 @@ void file_menu() {
         highlighted = vertical_menu(file_items_window, file_menu_items, highlighted);
         switch (highlighted) {
             case item_read:
-                if (accepted_into(game_file_name, ask_file_name))
-                    load_game_file(game_directory, game_file_name, game_extension);
+                read_game_asking_name();
                 break;
             case item_save:
-                if (game.record.last == -1)
-                    show_error(no_moves_message);
-                else if (accepted_into(game_file_name, ask_file_name))
-                    save_game_file(game_directory, game_file_name, game_extension);
+                save_game_asking_name();
                 break;
             case item_directory:
                 settings_due = accepted_into(game_directory, ask_directory);

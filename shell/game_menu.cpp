@@ -7,6 +7,7 @@
 #include "game/play.h"
 #include "game/record.h"
 #include "game/replay.h"
+#include "shell/main_menu.h"
 #include "shell/submenus.h"
 
 namespace {
@@ -16,12 +17,23 @@ enum GameItem { item_continue = 1, item_new, item_replay, item_clear_best };
 const char* const game_menu_items[] = {">Seguir"_cp, ">Empezar"_cp, ">Repetir"_cp, ">Borrar mejor"_cp,
                                        nullptr};
 
-constexpr Frame game_menu_frame = {.cell_height = 4, .cell_width = 14, .top = work_area.top, .left = 34};
+constexpr Frame game_menu_frame = {
+    .cell_height = 4, .cell_width = 14, .top = work_area.top, .left = box_left_under(item_game)};
 
 void clear_best_today() {
     if (!ask_yes_no("¿Quieres poner a cero el contador de la mejor puntuación de hoy?"_cp)) return;
     game.best_today = 0;
     press_any_key("Mejor de hoy puesto a cero."_cp);
+}
+
+// Play, and the file dialogs it asks for, until the user leaves it.
+void play_until_left(PlayEnd end) {
+    for (; end != PlayEnd::left; end = game_continue()) {
+        if (end == PlayEnd::read_file)
+            read_game_asking_name();
+        else
+            save_game_asking_name();
+    }
 }
 
 }  // namespace
@@ -35,10 +47,10 @@ void game_menu() {
             case 0:
                 return;
             case item_continue:
-                game_continue();
+                play_until_left(game_continue());
                 return;
             case item_new:
-                game_new();
+                play_until_left(game_new());
                 return;
             case item_replay:
                 if (game.record.last == -1) {

@@ -11,6 +11,7 @@
 #include "console/widgets/field_editors.h"
 #include "console/widgets/vertical_menu.h"
 #include "game/replay.h"
+#include "shell/main_menu.h"
 #include "shell/submenus.h"
 
 namespace {
@@ -19,7 +20,8 @@ enum OptionsItem { item_sound = 1, item_lapse };
 
 const char* const options_items[] = {">Sonido", ">Lapso", nullptr};
 
-constexpr Frame options_frame = {.cell_height = 2, .cell_width = 8, .top = work_area.top, .left = 66};
+constexpr Frame options_frame = {
+    .cell_height = 2, .cell_width = 8, .top = work_area.top, .left = box_left_under(item_options)};
 constexpr Frame lapse_frame = {.cell_height = 6, .cell_width = 30, .top = 10, .left = 25};
 
 // The prompt from the top of the box's inside, a blank column in; the field a

@@ -9,20 +9,10 @@
 #include "game/play.h"
 #include "game/record.h"
 #include "shell/command_line.h"
+#include "shell/main_menu.h"
 #include "shell/submenus.h"
 
 namespace {
-
-enum MainItem { item_quit = 1, item_help, item_game, item_file, item_options };
-
-const char* const main_menu_items[] = {">Salida"_cp,  ">Explica"_cp,  ">Juego"_cp,
-                                       ">Fichero"_cp, ">Opciones"_cp, nullptr};
-
-// It fills the bar's area: one row inside, the width of the screen.
-constexpr Frame menu_bar_frame = {.cell_height = rect_height(menu_bar_area) - 2,
-                                  .cell_width = rect_width(menu_bar_area) - 2,
-                                  .top = menu_bar_area.top,
-                                  .left = menu_bar_area.left};
 
 void draw_fixed_elements() {
     show_title_line("Brincaldo", program_version, "Equipo Brincaldo", "Marzo 1998");

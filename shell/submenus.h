@@ -10,4 +10,7 @@ inline const char* const no_moves_message = "La partida no tiene ningún movimie
 void help_menu();
 void game_menu();
 void file_menu();
+// The File menu's ">Leer" and ">Grabar": the name asked in its dialog, then the game read or saved.
+void read_game_asking_name();
+void save_game_asking_name();
 void options_menu();

@@ -29,20 +29,21 @@ constexpr Rect indicator_separator = {status_row_first, indicator_column - 1, st
 
 constexpr bool no_binding_types_itself = [] {
     for (const KeyBinding<TextAction>& binding : text_editor_bindings)
-        if (types_itself(binding.key)) return false;
+        for (KeyCode code : binding.key.codes)
+            if (types_itself(code)) return false;
     return true;
 }();
 static_assert(no_binding_types_itself, "a key of the text editor's table would also type itself");
 
-constexpr std::size_t text_key_count =
-    std::size(text_editor_bindings) + (last_typed_char - first_typed_char + 1) + 1;
+constexpr auto text_table_keys = key_set_of(text_editor_bindings);
+constexpr std::size_t text_key_count = text_table_keys.size() + (last_typed_char - first_typed_char + 1);
 
 constexpr std::array<KeyCode, text_key_count> text_keys = [] {
     std::array<KeyCode, text_key_count> set{};
     std::size_t i = 0;
-    for (const KeyBinding<TextAction>& binding : text_editor_bindings) set[i++] = binding.key;
+    for (KeyCode code : text_table_keys)
+        if (code != 0) set[i++] = code;
     for (KeyCode c = first_typed_char; c <= last_typed_char; ++c) set[i++] = c;
-    set[i] = 0;
     return set;
 }();
 

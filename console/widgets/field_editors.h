@@ -40,12 +40,12 @@ enum class TextAction {
 };
 
 inline constexpr KeyBinding<TextAction> text_editor_bindings[] = {
-    {key_enter, TextAction::accept},      {key_esc, TextAction::cancel},
-    {key_left, TextAction::cursor_left},  {key_right, TextAction::cursor_right},
-    {key_home, TextAction::cursor_home},  {key_end, TextAction::cursor_end},
-    {key_ins, TextAction::switch_insert}, {key_backspace, TextAction::delete_before},
-    {key_del, TextAction::delete_under},  {key_f4, TextAction::original},
-    {key_f5, TextAction::clear},
+    {named_key::enter, TextAction::accept},      {named_key::esc, TextAction::cancel},
+    {named_key::left, TextAction::cursor_left},  {named_key::right, TextAction::cursor_right},
+    {named_key::home, TextAction::cursor_home},  {named_key::end, TextAction::cursor_end},
+    {named_key::ins, TextAction::switch_insert}, {named_key::backspace, TextAction::delete_before},
+    {named_key::del, TextAction::delete_under},  {named_key::function(4), TextAction::original},
+    {named_key::function(5), TextAction::clear},
 };
 
 // Besides the table, every character from the blank to 254 types itself (255
@@ -83,11 +83,11 @@ enum class NumberAction {
 };
 
 inline constexpr KeyBinding<NumberAction> number_editor_bindings[] = {
-    {key_enter, NumberAction::accept},   {key_esc, NumberAction::cancel},
-    {key_left, NumberAction::minus_ten}, {key_right, NumberAction::plus_ten},
-    {key_up, NumberAction::plus_one},    {key_down, NumberAction::minus_one},
-    {key_home, NumberAction::lowest},    {key_end, NumberAction::highest},
-    {key_f4, NumberAction::original},
+    {named_key::enter, NumberAction::accept},         {named_key::esc, NumberAction::cancel},
+    {named_key::left, NumberAction::minus_ten},       {named_key::right, NumberAction::plus_ten},
+    {named_key::up, NumberAction::plus_one},          {named_key::down, NumberAction::minus_one},
+    {named_key::home, NumberAction::lowest},          {named_key::end, NumberAction::highest},
+    {named_key::function(4), NumberAction::original},
 };
 
 inline constexpr const char* number_editor_hints[] = {

@@ -3,11 +3,10 @@
 #include <cstring>
 
 #include "console/screen.h"
+#include "console/status.h"
 #include "console/text.h"
 
 namespace {
-
-constexpr char hotkey_mark = '>';
 
 // The hotkey letter of a source-0 item, or a blank when it has none.
 uint8_t hotkey_letter(const Menu& menu, int32_t item) {
@@ -27,12 +26,6 @@ void draw_item_in(const Menu& menu, int32_t item, int row, int column, std::stri
 }
 
 }  // namespace
-
-int32_t count_items(const char* const* texts) {
-    int32_t count = 0;
-    while (texts[count] != nullptr) ++count;
-    return count;
-}
 
 Menu menu_new() {
     Menu menu;
@@ -81,19 +74,10 @@ std::string make_item_label(std::string_view text) {
 }
 
 void menu_layout_bar(Menu& menu) {
-    int32_t count = menu.item_count;
-    if (count < 1) return;
-    uint16_t total = 0;
-    for (const std::string& label : menu.labels) total = static_cast<uint16_t>(total + label.size());
-    auto free_width = static_cast<int16_t>(menu.width - total);
-    // A lone item has no gaps to share: the free width lies around it.
-    int16_t gap = count > 1 ? static_cast<int16_t>(int32_t{free_width} / (count - 1)) : int16_t{0};
-    auto rest = static_cast<int16_t>(free_width - gap * (count - 1));
-    menu.columns[0] = static_cast<uint8_t>(menu.left + rest / 2);
-    for (int32_t i = 1; i < count; ++i) {
-        int label_length = static_cast<int>(menu.labels[i - 1].size());
-        menu.columns[i] = static_cast<uint8_t>(menu.columns[i - 1] + label_length + gap);
-    }
+    auto length_of = [&menu](int32_t item) { return static_cast<int>(menu.labels[item - 1].size()); };
+    for (int32_t item = 1; item <= menu.item_count; ++item)
+        menu.columns[item - 1] =
+            static_cast<uint8_t>(bar_label_column(menu.left, menu.width, menu.item_count, length_of, item));
 }
 
 bool menu_item_text(const Menu& menu, int32_t item, std::string& text) {
@@ -199,4 +183,44 @@ bool menu_item_choosable(const Menu& menu, int32_t item) {
     if (menu_item_enabled(menu, item)) return true;
     refusal_beep();
     return false;
+}
+
+void menu_draw_spot(const Menu& menu, int32_t item, const MenuItemSpot& spot, bool selected) {
+    if (selected)
+        menu_draw_item_selected(menu, item, spot.row, spot.column, spot.text);
+    else
+        menu_draw_item(menu, item, spot.row, spot.column, spot.text);
+}
+
+int32_t menu_line_run(const Menu& menu, int32_t initial, std::string_view hint, const MenuLine& line) {
+    if (menu.item_count < 1) return 0;
+    const auto step_keys = key_set_of(line.bindings);
+    std::vector<KeyCode> keys = menu_key_set(menu, step_keys.data());
+    show_hints(hint, line.keys_hint);
+    int32_t selected = menu_initial_item(menu, initial);
+    line.draw(menu, selected, true);
+    set_cursor_visible(0);
+    auto clicks_of = [&](int32_t item) { return line.clicks_of(menu, item); };
+    selected = menu_key_loop(menu, keys.data(), selected, clicks_of, [&](int32_t& item, KeyCode key) {
+        bool chosen = false;
+        menu_draw_spot(menu, item, line.spot_of(menu, item), false);
+        switch (action_of(line.bindings, key, StepAction::hotkey)) {
+            case StepAction::previous:
+                item = menu_item_before(menu, item);
+                break;
+            case StepAction::next:
+                item = menu_item_after(menu, item);
+                break;
+            case StepAction::hotkey:
+                if (int32_t found = menu_find_hotkey(menu, key); found != 0) {
+                    item = found;
+                    chosen = menu_item_choosable(menu, item);
+                }
+                break;
+        }
+        menu_draw_spot(menu, item, line.spot_of(menu, item), true);
+        return chosen;
+    });
+    clear_status_lines(colour_black);
+    return selected;
 }

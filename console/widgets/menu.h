@@ -89,15 +89,19 @@ constexpr int menu_key_of_set = 2;
 
 // The keys that end every menu, before its own keys are looked at; each
 // menu's table and hint are beside it (menu_bar.h, vertical_menu.h).
-inline constexpr KeyBinding<int> menu_ending_bindings[] = {{key_enter, menu_key_accept},
-                                                           {key_esc, menu_key_cancel}};
+inline constexpr KeyBinding<int> menu_ending_bindings[] = {{named_key::enter, menu_key_accept},
+                                                           {named_key::esc, menu_key_cancel}};
 
 struct MenuKeyRead {
     int result = menu_key_cancel;
     KeyCode key = 0;
 };
 
-int32_t count_items(const char* const* texts);
+constexpr int32_t count_items(const char* const* texts) {
+    int32_t count = 0;
+    while (texts[count] != nullptr) ++count;
+    return count;
+}
 
 Menu menu_new();
 void menu_set_colours(Menu& menu, const MenuColours& colours);
@@ -111,7 +115,39 @@ Rect menu_window(const Menu& menu);
 // A blank, the text without its ">" marks, a blank.
 std::string make_item_label(std::string_view text);
 
+// The column of a bar's label from item 1 to count, the labels' lengths given
+// by length_of(item): the free width is shared evenly between them, and the
+// columns left over are split between the ends, the smaller half first.
+template <typename LengthOf>
+constexpr int bar_label_column(int left, int width, int32_t count, LengthOf length_of, int32_t item) {
+    uint16_t total = 0;
+    for (int32_t i = 1; i <= count; ++i) total = static_cast<uint16_t>(total + length_of(i));
+    auto free_width = static_cast<int16_t>(width - total);
+    // A lone item has no gaps to share: the free width lies around it.
+    int16_t gap = count > 1 ? static_cast<int16_t>(int32_t{free_width} / (count - 1)) : int16_t{0};
+    auto rest = static_cast<int16_t>(free_width - gap * (count - 1));
+    auto column = static_cast<uint8_t>(left + rest / 2);
+    for (int32_t i = 1; i < item; ++i) column = static_cast<uint8_t>(column + length_of(i) + gap);
+    return column;
+}
+
 void menu_layout_bar(Menu& menu);
+
+constexpr char hotkey_mark = '>';
+
+// The length of make_item_label(text).
+constexpr int item_label_length(std::string_view text) {
+    int length = 2;
+    for (char c : text)
+        if (c != hotkey_mark) ++length;
+    return length;
+}
+
+// Where a bar over these texts, laid out in that row, shows the item's label.
+constexpr int bar_item_column(Rect bar, const char* const* texts, int32_t item) {
+    auto length_of = [texts](int32_t i) { return item_label_length(texts[i - 1]); };
+    return bar_label_column(bar.left, rect_width(bar), count_items(texts), length_of, item);
+}
 
 bool menu_item_text(const Menu& menu, int32_t item, std::string& text);
 bool menu_item_enabled(const Menu& menu, int32_t item);
@@ -157,6 +193,35 @@ constexpr int32_t menu_item_before(const Menu& menu, int32_t item) {
 constexpr int32_t menu_item_after(const Menu& menu, int32_t item) {
     return item == menu.item_count ? 1 : item + 1;
 }
+
+// The bar and a plain column: items in a line, across or down, whose keys step
+// one item back or forward, round the ends. A key of the menu's set that the
+// table lacks is a hotkey letter.
+enum class StepAction { previous, next, hotkey };
+using StepBindings = KeyBinding<StepAction>[2];
+
+// Where such a menu shows an item, and with what text.
+struct MenuItemSpot {
+    int row;
+    int column;
+    std::string text;
+};
+
+void menu_draw_spot(const Menu& menu, int32_t item, const MenuItemSpot& spot, bool selected);
+
+// What tells the bar from a column: its keys, the hint line that names them
+// with those of every menu (menu_ending_bindings), how it is drawn and what
+// clicks on it type.
+struct MenuLine {
+    const StepBindings& bindings;
+    const char* keys_hint;
+    void (*draw)(const Menu& menu, int32_t selected, bool highlight);
+    MenuItemSpot (*spot_of)(const Menu& menu, int32_t item);
+    ClickMap (*clicks_of)(const Menu& menu, int32_t selected);
+};
+
+// The chosen item from 1, or 0 after ESC.
+int32_t menu_line_run(const Menu& menu, int32_t initial, std::string_view hint, const MenuLine& line);
 
 // The key loop every menu shares: ENTER takes the selected item when it can be
 // chosen, ESC gives 0, and every other key of the set goes to on_key(selected,

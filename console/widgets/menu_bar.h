@@ -10,12 +10,9 @@
 #include "console/widgets/menu.h"
 
 // The bar's own keys, and beside them the hint line that names them with the
-// keys of every menu (menu_ending_bindings); a key of the bar's set that the
-// table lacks is a hotkey letter.
-enum class BarAction { previous, next, hotkey };
-
-inline constexpr KeyBinding<BarAction> menu_bar_bindings[] = {{key_left, BarAction::previous},
-                                                              {key_right, BarAction::next}};
+// keys of every menu (menu_ending_bindings).
+inline constexpr StepBindings menu_bar_bindings = {{named_key::left, StepAction::previous},
+                                                   {named_key::right, StepAction::next}};
 
 inline constexpr const char* menu_bar_hint = "ENTER: acepta. ESC: anula. IZQUIERDA, DERECHA: mueve"_cp;
 

@@ -9,7 +9,6 @@
 
 namespace {
 
-constexpr auto column_keys = key_set_of(menu_column_bindings);
 constexpr auto list_keys = key_set_of(menu_list_bindings);
 
 int bottom_row(const Menu& menu) { return menu_window(menu).bottom; }
@@ -122,6 +121,12 @@ bool list_move(const Menu& menu, KeyCode key, int32_t& selected, MenuListWindow&
 
 Rect item_row(const Menu& menu, int row) { return window_rows(menu, row, row); }
 
+MenuItemSpot column_spot(const Menu& menu, int32_t item) {
+    std::string text;
+    menu_item_text(menu, item, text);
+    return {menu.top + item - 1, menu.left, text};
+}
+
 ClickMap column_clicks(const Menu& menu, int32_t selected) {
     std::vector<MenuItemPlace> places;
     for (int32_t item = 1; item <= menu.item_count; ++item)
@@ -159,38 +164,9 @@ void menu_column_draw(const Menu& menu, int32_t selected, bool highlight) {
 }
 
 int32_t menu_column_run(const Menu& menu, int32_t initial, std::string_view hint) {
-    if (menu.item_count < 1) return 0;
-    std::vector<KeyCode> keys = menu_key_set(menu, column_keys.data());
-    show_hints(hint, menu_column_hint);
-    int32_t selected = menu_initial_item(menu, initial);
-    menu_column_draw(menu, selected, true);
-    set_cursor_visible(0);
-    std::string text;
-    menu_item_text(menu, selected, text);
-    auto clicks_of = [&](int32_t item) { return column_clicks(menu, item); };
-    selected = menu_key_loop(menu, keys.data(), selected, clicks_of, [&](int32_t& item, KeyCode key) {
-        bool chosen = false;
-        menu_draw_item(menu, item, menu.top + item - 1, menu.left, text);
-        switch (action_of(menu_column_bindings, key, ColumnAction::hotkey)) {
-            case ColumnAction::previous:
-                item = menu_item_before(menu, item);
-                break;
-            case ColumnAction::next:
-                item = menu_item_after(menu, item);
-                break;
-            case ColumnAction::hotkey:
-                if (int32_t found = menu_find_hotkey(menu, key); found != 0) {
-                    item = found;
-                    chosen = menu_item_choosable(menu, item);
-                }
-                break;
-        }
-        menu_item_text(menu, item, text);
-        menu_draw_item_selected(menu, item, menu.top + item - 1, menu.left, text);
-        return chosen;
-    });
-    clear_status_lines(colour_black);
-    return selected;
+    return menu_line_run(
+        menu, initial, hint,
+        {menu_column_bindings, menu_column_hint, menu_column_draw, column_spot, column_clicks});
 }
 
 MenuListWindow menu_list_window(const Menu& menu, int32_t selected) {

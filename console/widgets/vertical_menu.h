@@ -13,20 +13,18 @@
 // The keys of a plain column and of a scrolling list, each table with the hint
 // line that names its keys and those of every menu (menu_ending_bindings); a
 // key of a menu's set that its table lacks is a hotkey letter.
-enum class ColumnAction { previous, next, hotkey };
-
-inline constexpr KeyBinding<ColumnAction> menu_column_bindings[] = {{key_up, ColumnAction::previous},
-                                                                    {key_down, ColumnAction::next}};
+inline constexpr StepBindings menu_column_bindings = {{named_key::up, StepAction::previous},
+                                                      {named_key::down, StepAction::next}};
 
 inline constexpr const char* menu_column_hint = "ENTER: acepta. ESC: anula. ARRIBA, ABAJO: mueve"_cp;
 
 enum class ListAction { previous, next, page_back, page_forward, hotkey };
 
 inline constexpr KeyBinding<ListAction> menu_list_bindings[] = {
-    {key_up, ListAction::previous},
-    {key_down, ListAction::next},
-    {key_page_up, ListAction::page_back},
-    {key_page_down, ListAction::page_forward},
+    {named_key::up, ListAction::previous},
+    {named_key::down, ListAction::next},
+    {named_key::page_up, ListAction::page_back},
+    {named_key::page_down, ListAction::page_forward},
 };
 
 inline constexpr const char* menu_list_hint =

@@ -14,6 +14,7 @@
 #include <curses.h>
 
 #include "platform/key_buffer.h"
+#include "platform/key_wait.h"
 #include "platform/platform.h"
 #include "platform/terminal/key_decoder.h"
 #include "platform/terminal/key_map.h"
@@ -145,9 +146,7 @@ void make_ready() {
 // most, so that the lamp shown follows the keyboard's within it.
 constexpr int64_t caps_lock_watch_ns = 200'000'000;
 
-int32_t wake_tick = -1;         // for the next poll only
-bool watching_caps = false;     // for the next poll only
-bool after_empty_poll = false;  // the last wait was a poll that found no key
+KeyWait key_wait;
 
 // The earlier of two deadlines; negative is none.
 int64_t earlier(int64_t a, int64_t b) { return a < 0 ? b : b < 0 ? a : std::min(a, b); }
@@ -175,52 +174,44 @@ bool sleep_for_key(int64_t deadline, int32_t tick, bool until_caps_lock_changes 
 
 namespace terminal {
 
-void note_pause() { after_empty_poll = false; }
+void note_pause() { key_wait_note_pause(key_wait); }
 
 bool caps_lock_of_keys() { return decoder.caps_lock; }
 
 }  // namespace terminal
 
-void key_wait_until_tick(int32_t tick) { wake_tick = tick; }
+void key_wait_until_tick(int32_t tick) { key_wait.wake_tick = tick; }
 
-void key_wait_watching_caps_lock() { watching_caps = true; }
+void key_wait_watching_caps_lock() { key_wait.watching_caps = true; }
 
 bool key_waiting() {
-    bool may_sleep = after_empty_poll;
-    int32_t tick = std::exchange(wake_tick, -1);
-    bool caps = std::exchange(watching_caps, false);
-    after_empty_poll = false;
-    if (pending.count > 0) return true;
-    make_ready();
-    if (!(may_sleep && input_seen_empty) && take_key()) return true;
-    if (may_sleep) {
+    auto look = [](bool may_sleep) {
+        if (pending.count > 0) return true;
+        make_ready();
+        return !(may_sleep && input_seen_empty) && take_key();
+    };
+    auto sleep = [](PollSleep until) {
         // The keyboard protocol tells the lamp in the key events: no need to look.
-        bool lamp_in_keys = caps && terminal::keyboard_protocol();
-        bool look = caps && !lamp_in_keys && terminal::caps_lock_readable();
-        int64_t lamp = look ? terminal::now_ns() + caps_lock_watch_ns : -1;
-        if (sleep_for_key(lamp, tick, lamp_in_keys)) return true;
-    }
-    after_empty_poll = true;
-    return false;
+        bool lamp_in_keys = until.watching_caps && terminal::keyboard_protocol();
+        bool look_at_lamp = until.watching_caps && !lamp_in_keys && terminal::caps_lock_readable();
+        int64_t lamp = look_at_lamp ? terminal::now_ns() + caps_lock_watch_ns : -1;
+        return sleep_for_key(lamp, until.tick, lamp_in_keys);
+    };
+    return key_wait_poll(key_wait, look, sleep);
 }
 
 uint32_t delay_ms_until_key(uint32_t ms) {
-    after_empty_poll = false;
     make_ready();
-    int64_t deadline = terminal::now_ns() + int64_t{ms} * 1'000'000;
-    if (pending.count == 0 && !take_key() && !sleep_for_key(deadline, -1)) return 0;
-    int64_t left_ns = deadline - terminal::now_ns();
-    return left_ns > 0 ? static_cast<uint32_t>((left_ns + 999'999) / 1'000'000) : 0;
+    return key_wait_delay(key_wait, ms, terminal::now_ns, [](int64_t deadline) {
+        return pending.count > 0 || take_key() || sleep_for_key(deadline, -1);
+    });
 }
 
 uint8_t key_read_byte() {
-    after_empty_poll = false;
-    while (pending.count == 0) {
+    return key_wait_read(key_wait, pending, [] {
         make_ready();
-        if (take_key()) break;
-        terminal::wait(-1, input_wanted());
-    }
-    return key_buffer_take(pending);
+        if (!take_key()) terminal::wait(-1, input_wanted());
+    });
 }
 
 bool mouse_enable() { return terminal::mouse_on(); }

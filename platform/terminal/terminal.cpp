@@ -62,6 +62,7 @@ volatile std::sig_atomic_t terminal_taken = 0;
 volatile std::sig_atomic_t tone_sounding = 0;
 char restore_bytes[512];
 size_t restore_length = 0;
+volatile std::sig_atomic_t restore_ends_reports = 0;  // the bytes switch the mouse off
 std::string take_back_bytes;
 std::string block_cursor;      // the PC's cursor style, where the terminal's own can be given back
 bool mouse_reporting = false;  // asked of the terminal, and so in the bytes above
@@ -70,6 +71,8 @@ bool mouse_reporting = false;  // asked of the terminal, and so in the bytes abo
 bool speaks_keyboard_protocol = false;
 std::string keyboard_taken;
 std::string keyboard_given_back;
+// GNU screen holds a lone ESC back while it reports the mouse: no mouse there.
+bool under_gnu_screen = false;
 
 // Signals whose default ends the program and that come from outside it; the
 // real-time ones join them at start.
@@ -102,13 +105,33 @@ void write_all(int fd, const char* bytes, size_t length) {
 
 void write_all(int fd, const std::string& bytes) { write_all(fd, bytes.data(), bytes.size()); }
 
+// Async-signal-safe. Mouse reports the terminal sent before it read that they
+// are off (the release of the click that quit, often in the same write as its
+// press) are dropped with any keys still unread, so that none of them reaches
+// the shell. The wait is for those still on their way.
+void discard_reports() {
+    constexpr timespec on_their_way{0, 50'000'000};
+    tcdrain(out_fd);
+    nanosleep(&on_their_way, nullptr);
+    tcflush(in_fd, TCIFLUSH);
+}
+
 // Async-signal-safe. True if the terminal was the program's until now.
+// Also from the background: a script that shares the program's job may have
+// stopped first and the shell taken the terminal, and SIGTTOU would then stop
+// the program halfway; held back, it lets the calls through.
 bool give_back_raw() {
     tone_off();
     if (!terminal_taken) return false;
     terminal_taken = 0;
+    sigset_t background_stop, mask;
+    sigemptyset(&background_stop);
+    sigaddset(&background_stop, SIGTTOU);
+    sigprocmask(SIG_BLOCK, &background_stop, &mask);
     write_all(out_fd, restore_bytes, restore_length);
+    if (restore_ends_reports) discard_reports();
     tcsetattr(in_fd, TCSANOW, &found_modes);
+    sigprocmask(SIG_SETMASK, &mask, nullptr);
     return true;
 }
 
@@ -306,6 +329,7 @@ void prepare_restore_bytes() {
     if (!alternate_screen) bytes += capability("clear");
     restore_length = std::min(bytes.size(), sizeof restore_bytes);
     std::memcpy(restore_bytes, bytes.data(), restore_length);
+    restore_ends_reports = mouse_reporting;
     take_back_bytes = capability("smcup") + capability("enacs") + capability("smkx") + block_cursor;
     if (mouse_reporting) take_back_bytes += mouse_reporting_on;
 }
@@ -328,7 +352,7 @@ void set_input_modes() {
 constexpr int answer_wait_ms = 100;
 
 TerminalAnswers ask_about_keyboard() {
-    write_all(out_fd, keyboard_questions.data(), keyboard_questions.size());
+    write_all(out_fd, start_questions(terminal_type_name()));
     std::string bytes;
     TerminalAnswers answers;
     int64_t deadline = now_ns() + int64_t{answer_wait_ms} * 1'000'000;
@@ -360,6 +384,7 @@ bool alt_needs_escape(ModeState alt_sends_escape) {
 void take_keyboard() {
     TerminalAnswers answers = ask_about_keyboard();
     speaks_keyboard_protocol = answers.keyboard_protocol;
+    under_gnu_screen = answers.gnu_screen;
     if (speaks_keyboard_protocol) {
         keyboard_taken = "\x1b[>" + std::to_string(kitty_flags_wanted) + "u";
         keyboard_given_back = "\x1b[<u";
@@ -486,7 +511,7 @@ void leave() {
 bool mouse_asked() { return mouse_reporting; }
 
 bool mouse_on() {
-    if (!is_active) return false;
+    if (!is_active || under_gnu_screen) return false;
     const char* xm = tigetstr("XM");
     if (!terminal_reports_mouse(!capability("kmous").empty(), terminfo_found(xm), terminal_type_name()))
         return false;

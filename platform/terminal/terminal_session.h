@@ -63,8 +63,9 @@ bool window_too_small();
 // The screen's cell at a 0-based position of the window; false off the screen.
 bool screen_cell_at(int y, int x, int& row, int& col);
 
-// Asks the terminal to report the mouse, where it can, until leave(); it is
-// switched off on every way out and on again after a stop.
+// Asks the terminal to report the mouse, where it can (not GNU screen, which
+// then holds a lone ESC back), until leave(); it is switched off on every way
+// out and on again after a stop.
 bool mouse_on();
 bool mouse_asked();
 

@@ -14,6 +14,7 @@
 
 #include "platform/bios_ticks.h"
 #include "platform/key_buffer.h"
+#include "platform/key_wait.h"
 #include "platform/platform.h"
 #include "platform/web/screen_image.h"
 #include "platform/web/web_keys.h"
@@ -47,8 +48,7 @@ struct Machine {
     bool mode_changed = false;
     KeyBuffer<16, 8> keys;
     bool caps_lock = false;
-    int32_t wake_tick = -1;
-    bool after_empty_poll = false;
+    KeyWait wait;
     bool mouse_on = false;
     WheelSum wheel;
 };
@@ -209,32 +209,30 @@ void video_mode_set(uint8_t mode) {
     }
 }
 
-void key_wait_until_tick(int32_t tick) { machine.wake_tick = tick; }
+void key_wait_until_tick(int32_t tick) { machine.wait.wake_tick = tick; }
 
 // The page has the Caps Lock state only with key events, which wake the poll.
 void key_wait_watching_caps_lock() {}
 
 bool key_waiting() {
-    bool may_sleep = std::exchange(machine.after_empty_poll, false);
-    int32_t tick = std::exchange(machine.wake_tick, -1);
-    if (machine.keys.count > 0) return true;
-    present();
-    if (may_sleep) {
-        // A Caps Lock change wakes the sleep with no key: the loop shows it.
-        js_sleep(tick >= 0 ? ms_until_tick(tick) : -1);
+    auto look = [](bool) {
         if (machine.keys.count > 0) return true;
-    }
-    machine.after_empty_poll = true;
-    return false;
+        present();
+        return false;
+    };
+    auto sleep = [](PollSleep until) {
+        // A Caps Lock change wakes the sleep with no key: the loop shows it.
+        js_sleep(until.tick >= 0 ? ms_until_tick(until.tick) : -1);
+        return machine.keys.count > 0;
+    };
+    return key_wait_poll(machine.wait, look, sleep);
 }
 
 uint8_t key_read_byte() {
-    machine.after_empty_poll = false;
-    if (machine.keys.count == 0) {
+    return key_wait_read(machine.wait, machine.keys, [] {
         present();
         sleep_for_key(-1);
-    }
-    return key_buffer_take(machine.keys);
+    });
 }
 
 uint8_t shift_flags() { return machine.caps_lock ? shift_flag_caps_lock : 0; }
@@ -257,19 +255,16 @@ void tone_start(uint16_t hz) {
 void tone_stop() { js_tone_off(); }
 
 void delay_ms(uint32_t ms) {
-    machine.after_empty_poll = false;
+    key_wait_note_pause(machine.wait);
     present();
     double deadline = js_now_ms() + ms;
     for (double now = js_now_ms(); now < deadline; now = js_now_ms()) js_sleep(deadline - now);
 }
 
 uint32_t delay_ms_until_key(uint32_t ms) {
-    machine.after_empty_poll = false;
     present();
-    double deadline = js_now_ms() + ms;
-    if (!sleep_for_key(deadline)) return 0;
-    double left = deadline - js_now_ms();
-    return left > 0 ? static_cast<uint32_t>(std::ceil(left)) : 0;
+    return key_wait_delay(machine.wait, ms, elapsed_ns,
+                          [](int64_t deadline) { return sleep_for_key(start_ms + deadline / 1e6); });
 }
 
 int32_t ticks_since_midnight() { return bios_ticks(ns_of_ms(start_time_of_day_ms), elapsed_ns()); }

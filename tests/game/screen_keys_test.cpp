@@ -19,7 +19,9 @@ struct Screen {
 template <typename Action, std::size_t N>
 Screen screen(const char* name, const KeyBinding<Action> (&table)[N], const HintLines& hints) {
     Screen found{name, {}, hints};
-    for (const KeyBinding<Action>& binding : table) found.table.push_back(binding.key);
+    for (const KeyBinding<Action>& binding : table)
+        for (KeyCode code : binding.key.codes)
+            if (code != 0) found.table.push_back(code);
     return found;
 }
 
@@ -34,12 +36,12 @@ const Screen screens[] = {
     screen("play", play_keys, play_hints),
     screen("move zero", move_zero_keys, move_zero_hints),
     screen("destination", destination_keys, destination_hints),
-    screen("replay paused", replay_paused_keys, replay_paused_hints),
-    screen("replay running", replay_running_keys, replay_running_hints),
-    screen("replay automatic at the end", replay_automatic_final_keys, replay_automatic_final_hints),
-    screen("replay by hand at the start", replay_initial_keys, replay_initial_hints),
-    screen("replay by hand between moves", replay_between_keys, replay_between_hints),
-    screen("replay by hand at the end", replay_manual_final_keys, replay_manual_final_hints),
+    screen("replay paused", replay_paused.keys, replay_paused.hints),
+    screen("replay running", replay_running.keys, replay_running.hints),
+    screen("replay automatic at the end", replay_automatic_final.keys, replay_automatic_final.hints),
+    screen("replay by hand at the start", replay_initial.keys, replay_initial.hints),
+    screen("replay by hand between moves", replay_between.keys, replay_between.hints),
+    screen("replay by hand at the end", replay_manual_final.keys, replay_manual_final.hints),
 };
 
 }  // namespace

@@ -223,3 +223,26 @@ TEST(TerminalAnswers, TheAnswersToTheStartsQuestions) {
         EXPECT_EQ(answers.typed, c.typed) << c.name;
     }
 }
+
+TEST(TerminalAnswers, GnuScreenIsToldFromTmuxByItsSecondaryAttributes) {
+    struct IdentityCase {
+        const char* name;
+        std::string bytes;
+        bool gnu_screen;
+    };
+    const IdentityCase cases[] = {
+        {"GNU screen", "\x1b[>83;40900;0c\x1b[?1;2c", true},
+        {"tmux", "\x1b[>84;0;0c\x1b[?1;2c", false},
+        {"xterm", "\x1b[>41;380;0c\x1b[?64;1c", false},
+        {"no answer to it", "\x1b[?1;2c", false},
+    };
+    for (const IdentityCase& c : cases) {
+        TerminalAnswers answers = read_answers(c.bytes);
+        EXPECT_EQ(answers.gnu_screen, c.gnu_screen) << c.name;
+        EXPECT_TRUE(answers.complete && answers.typed.empty()) << c.name;
+    }
+    EXPECT_FALSE(read_answers("\x1b[>83;40900;0c").complete) << "the primary attributes still to come";
+    EXPECT_EQ(start_questions("screen.xterm-256color"), "\x1b[>c" + std::string(keyboard_questions));
+    EXPECT_EQ(start_questions("xterm-256color"), keyboard_questions)
+        << "asked only where TERM names a screen";
+}

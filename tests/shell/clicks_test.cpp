@@ -168,6 +168,8 @@ TEST_F(ScreenTest, ClicksOnTheKeyNamesOfTheHintsTypeThoseKeys) {
     Cell bar_right = find_text({}, "DERECHA", status_row_second);
     Cell question_no = find_text({key_esc}, "n: No", status_row_second);
     Cell question_yes = find_text({'o', 's'}, "ENTER", status_row_second);
+    Cell question_si = find_text({'o', 's'}, "Sí", status_row_second);
+    Cell question_no_word = find_text({key_esc}, "No", status_row_second);
     Cell play_pause = find_text(after_move_zero, "P: pausa", status_row_first);
     Cell play_back = find_text(after_move_zero, "A: anterior", status_row_second);
     Cell play_cursor = find_text(after_move_zero, "CURSOR", status_row_first);
@@ -177,6 +179,12 @@ TEST_F(ScreenTest, ClicksOnTheKeyNamesOfTheHintsTypeThoseKeys) {
         {"DERECHA on the bar's hint", {}, click_at({bar_right.row, bar_right.col + 3}), {key_right}},
         {"the question's n", {key_esc}, click_at(question_no), {'n'}},
         {"the question's ENTER", {'o', 's'}, click_at(question_yes), {key_enter}},
+        {"the question's word Sí", {'o', 's'}, click_at({question_si.row, question_si.col + 1}), {'s'}},
+        {"the question's word No", {key_esc}, click_at(question_no_word), {'n'}},
+        {"the question's words between its names",
+         {key_esc},
+         click_at({question_no.row, question_no.col + 1}),
+         {}},
         {"P on the play hint", after_move_zero, click_at(play_pause), {'p'}},
         {"A on the play hint", after_move_zero, click_at(play_back), {'a'}},
         {"CURSOR, which names four keys", after_move_zero, click_at(play_cursor), {}},
@@ -237,6 +245,13 @@ TEST_F(ScreenTest, ClicksEndTheWaitsAndPlaceTheEditPosition) {
     expect_mouse_as_keys({
         {"the pause", paused, click_at({12, 40}), {key_enter}},
         {"a help page", help_page, click_at({work_area.bottom, 0}), {key_enter}},
+        {"the pause, the right button", paused, click_at({12, 40}, MouseButton::right), {key_enter}},
+        {"the pause, the middle button", paused, click_at({12, 40}, MouseButton::middle), {key_enter}},
+        {"a help page, the wheel", help_page, wheel_at({5, 5}, MouseButton::wheel_down), {key_enter}},
+        {"a help page, the wheel back",
+         help_page,
+         wheel_at({status_row_second, 0}, MouseButton::wheel_up),
+         {key_enter}},
         {"the name field, on its second character",
          name_typed,
          click_at({name_field.row, name_field.col + 1}),

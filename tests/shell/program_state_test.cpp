@@ -60,7 +60,7 @@ std::string what_the_state_shows() {
     });
     seen += look("the mode given back at the end", {}, screen_close);
     // The board, the cursor, the moves, the clock, the counters and the best of the day.
-    seen += look("the game", {}, game_continue);
+    seen += look("the game", {}, [] { game_continue(); });
     // A refused key sounds only with sound on; the lapse shows in its editor.
     seen += look("the options", {'x', 'l'}, options_menu);
     // The directory and the extension beside their items, the name in its editor.

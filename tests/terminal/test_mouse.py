@@ -10,7 +10,7 @@ import sys
 
 sys.dont_write_bytecode = True  # no __pycache__ in the source tree
 
-from tmux_pane import answer_yes, check_terminal_given_back, expect_soon, main, wait_for_program_screen
+from tmux_pane import Failure, answer_yes, check_terminal_given_back, expect_soon, main, wait_for_program_screen
 
 BOARD_HEADER = "1   2   3   4   5   6   7"
 
@@ -24,10 +24,11 @@ def not_reporting(pane):
     return pane.display("#{mouse_any_flag} #{mouse_sgr_flag}") == "0 0"
 
 
-def click(pane, row, column, button=0):
-    """A press and its release at a 0-based cell, as xterm reports them."""
-    for final in "Mm":
-        report = f"\x1b[<{button};{column + 1};{row + 1}{final}"
+def click(pane, row, column, button=0, at_once=False):
+    """A press and its release at a 0-based cell, as xterm reports them; at
+    once, in one write, as a tap on a touchpad may come."""
+    reports = [f"\x1b[<{button};{column + 1};{row + 1}{final}" for final in "Mm"]
+    for report in ["".join(reports)] if at_once else reports:
         pane.keys("-H", *(f"{ord(c):02x}" for c in report))
 
 
@@ -105,6 +106,25 @@ def ended_and_stopped(pane, program):
     expect_soon(pane, {"the mouse is not reported after Ctrl-C": lambda: not_reporting(pane)})
 
 
+def quit_by_a_quick_click(pane, program):
+    """The click that quits acts on its press: its release, already on its
+    way, must not reach what runs next (here a reader of pending input)."""
+    pane.type_line("clear")
+    marker = pane.print_marker("quick-click")
+    reader = "m=$(stty -g); stty -icanon min 0 time 5; printf 'pending[%s]\\n' \"$(cat -v)\"; stty \"$m\""
+    pane.run_program(program, after=f"; {reader}")
+    wait_for_program_screen(pane)
+    expect_soon(pane, {"the terminal reports the mouse": lambda: reporting(pane)})
+    pane.keys("Escape")
+    row, column = wait_for_text(pane, "the question's hint", "s: Sí", 22)
+    click(pane, row, column, at_once=True)
+    line = pane.wait_for("the reader's line", lambda: next((r.rstrip() for r in pane.rows()
+                                                             if r.startswith("pending[")), None))
+    if line != "pending[]":
+        raise Failure(f"the shell was left input after the program: {line}")
+    check_terminal_given_back(pane, program, marker, status=0)
+
+
 def without_mouse(pane, program):
     pane.type_line("clear")
     marker = pane.print_marker("no-mouse")
@@ -126,6 +146,7 @@ def without_mouse(pane, program):
 def all_of_them(pane, program):
     play_by_clicks(pane, program)
     ended_and_stopped(pane, program)
+    quit_by_a_quick_click(pane, program)
     without_mouse(pane, program)
 
 

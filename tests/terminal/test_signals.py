@@ -2,8 +2,9 @@
 program dies as the signal would: exit status 128 + its number; a crash
 signal too, which still ends in its own report. Stopping it, with Ctrl-Z or
 SIGSTOP, gives the terminal back or leaves it to the shell, and fg brings the
-screen back whole with the program's own terminal modes; SIGSTOP and SIGCONT
-from outside leave it working."""
+screen back whole with the program's own terminal modes, also when a wrapper
+script shares its job and stops before or after it; SIGSTOP and SIGCONT from
+outside leave it working."""
 
 import os
 import signal
@@ -13,7 +14,8 @@ import termios
 
 sys.dont_write_bytecode = True  # no __pycache__ in the source tree
 
-from tmux_pane import check_terminal_given_back, expect_soon, main, process_state, wait_for_program_screen
+from tmux_pane import child_running, check_terminal_given_back, expect_soon, main, process_state
+from tmux_pane import wait_for_program_screen
 
 GAME_MENU_FIRST_ITEM = (5, 35, " Seguir")
 
@@ -96,6 +98,51 @@ def stop_and_continue(pane, program):
         check_terminal_given_back(pane, program, (text, row), status=128 + signal.SIGINT)
 
 
+def foreground_group(pid):
+    """The process group that has the terminal of a process."""
+    with open(f"/proc/{pid}/stat") as stat:
+        return int(stat.read().rsplit(")", 1)[1].split()[5])
+
+
+def stopped_with_a_wrapper(pane, program):
+    """The program started from a script: the shell takes the terminal back as
+    soon as the script stops, and the program may get its own stop before or
+    after that; fg brings it back whichever came first."""
+    wrapper_command = 'bash -c \'"$0"; exit $?\''
+    for order in ("wrapper first", "program first", "C-z"):
+        pane.type_line("clear")
+        marker = pane.print_marker(order.replace(" ", "-"))
+        pane.type_line(f"stty -g > {pane.path('modes-before')}; {wrapper_command} {program}")
+        wrapper = pane.wait_for("the wrapper to start", lambda: child_running(pane.shell_pid, "/bin/bash"))
+        pid = pane.wait_for("the program to start", lambda: child_running(wrapper, program))
+        wait_for_program_screen(pane)
+        shell_has_terminal = {"the shell has the terminal": lambda: foreground_group(pid) == pane.shell_pid}
+        program_stopped = {"the program is stopped": lambda: process_state(pid) == "T",
+                           "the alternate screen is off": lambda: pane.display("#{alternate_on}") == "0"}
+        if order == "wrapper first":
+            os.kill(wrapper, signal.SIGSTOP)
+            expect_soon(pane, shell_has_terminal)
+            os.kill(pid, signal.SIGTSTP)
+            expect_soon(pane, program_stopped)
+        elif order == "program first":
+            os.kill(pid, signal.SIGTSTP)
+            expect_soon(pane, program_stopped)
+            os.kill(wrapper, signal.SIGTSTP)
+            expect_soon(pane, shell_has_terminal)
+        else:
+            pane.keys("C-z")
+            expect_soon(pane, {**shell_has_terminal, **program_stopped})
+        pane.type_line("fg")
+        wait_for_program_screen(pane)
+        expect_soon(pane, {
+            f"{order}: the alternate screen is on again": lambda: pane.display("#{alternate_on}") == "1",
+            f"{order}: the program's terminal modes are back": lambda: program_modes_on(pane),
+        })
+        keys_work(pane)
+        os.kill(pid, signal.SIGTERM)
+        check_terminal_given_back(pane, program, marker, status=128 + signal.SIGTERM)
+
+
 def stopped_and_continued_from_outside(pane, program):
     """SIGSTOP and SIGCONT with no job control in the shell: the program stays
     in the foreground and takes up where it was."""
@@ -117,6 +164,7 @@ def stopped_and_continued_from_outside(pane, program):
 def all_of_them(pane, program):
     end_by_signals(pane, program)
     stop_and_continue(pane, program)
+    stopped_with_a_wrapper(pane, program)
     stopped_and_continued_from_outside(pane, program)
 
 

@@ -23,6 +23,42 @@ class Failure(Exception):
     pass
 
 
+def _texts_in(value):
+    if isinstance(value, str):
+        return [value] if value.strip() else []
+    if isinstance(value, (tuple, list, set, frozenset)):
+        return [text for item in value for text in _texts_in(item)]
+    return []
+
+
+def looked_for(condition):
+    """The texts a wait's condition compares the pane with, as ", looking for
+    'A', 'B'": its own constants, the values it closes over and the module's
+    names it reads, and the module's constants (in capitals) that the helpers
+    it calls read. Empty when it names none."""
+    code = getattr(condition, "__code__", None)
+    if code is None:
+        return ""
+    texts = _texts_in(list(code.co_consts))
+    for cell in condition.__closure__ or ():
+        try:
+            texts += _texts_in(cell.cell_contents)
+        except ValueError:  # a cell not yet filled
+            continue
+    names = condition.__globals__
+    for name in code.co_names:
+        value = names.get(name)
+        helper = getattr(value, "__code__", None)
+        if helper is None:
+            texts += _texts_in(value)
+            continue
+        for inner in helper.co_names:
+            if inner.isupper():
+                texts += _texts_in(value.__globals__.get(inner))
+    unique = list(dict.fromkeys(texts))
+    return ", looking for " + ", ".join(repr(text) for text in unique) if unique else ""
+
+
 class Pane:
     def __init__(self, name):
         self.socket = f"brincaldo-{name}-{os.getpid()}"
@@ -75,7 +111,8 @@ class Pane:
             if value:
                 return value
             if time.monotonic() > deadline:
-                raise Failure(f"waited {timeout} s for {what}; the pane shows:\n{self.screen()}")
+                raise Failure(f"waited {timeout} s for {what}{looked_for(condition)}; the pane shows:\n"
+                              f"{self.screen()}")
             time.sleep(0.05)
 
     def wait_for_line(self, text, timeout=15):
@@ -106,10 +143,11 @@ class Pane:
             os.close(fd)
         return columns, lines
 
-    def run_program(self, program, before=""):
+    def run_program(self, program, before="", after=""):
         """Runs the program from the shell, having saved the terminal modes;
-        `before` goes in front of it on the command line (TERM=linux, exec)."""
-        self.type_line(f"stty -g > {shlex.quote(self.path('modes-before'))}; {before} {shlex.quote(program)}")
+        `before` goes in front of it on the command line (TERM=linux, exec),
+        `after` behind it."""
+        self.type_line(f"stty -g > {shlex.quote(self.path('modes-before'))}; {before} {shlex.quote(program)}{after}")
         return self.wait_for("the program to start", lambda: child_running(self.shell_pid, program))
 
     def after_program(self):

@@ -18,7 +18,9 @@ namespace {
 template <typename Action, std::size_t N>
 std::vector<KeyCode> keys_of(const KeyBinding<Action> (&bindings)[N]) {
     std::vector<KeyCode> keys;
-    for (const KeyBinding<Action>& binding : bindings) keys.push_back(binding.key);
+    for (const KeyBinding<Action>& binding : bindings)
+        for (KeyCode code : binding.key.codes)
+            if (code != 0) keys.push_back(code);
     return keys;
 }
 
