@@ -63,16 +63,15 @@ class Browser:
         if os.geteuid() == 0:
             command.insert(1, "--no-sandbox")
         # Its messages kept in a file of no name, for saying why it did not start.
-        log = tempfile.TemporaryFile()
-        self.process = subprocess.Popen(command, stdout=subprocess.DEVNULL, stderr=log)
-        deadline = time.monotonic() + 30
-        while len(self.read_port_file(port_file)) < 2:
-            if time.monotonic() > deadline or self.process.poll() is not None:
-                log.seek(0)
-                said = log.read().decode(errors="replace").strip()
-                raise RuntimeError("chromium did not start" + (f"; it says:\n{said}" if said else ""))
-            time.sleep(0.05)
-        log.close()
+        with tempfile.TemporaryFile() as log:
+            self.process = subprocess.Popen(command, stdout=subprocess.DEVNULL, stderr=log)
+            deadline = time.monotonic() + 30
+            while len(self.read_port_file(port_file)) < 2:
+                if time.monotonic() > deadline or self.process.poll() is not None:
+                    log.seek(0)
+                    said = log.read().decode(errors="replace").strip()
+                    raise RuntimeError("chromium did not start" + (f"; it says:\n{said}" if said else ""))
+                time.sleep(0.05)
         port = self.read_port_file(port_file)[0]
         targets = self.http_json(port, "/json/list")
         page = next(t for t in targets if t["type"] == "page")
