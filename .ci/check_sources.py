@@ -43,32 +43,26 @@ def program_sources():
                 yield path
 
 
-def check_layers(path, lines):
-    own = layer_of(str(path.relative_to(ROOT)))
-    for number, line in enumerate(lines, 1):
-        match = INCLUDE.match(line)
-        if not match:
-            continue
-        target = layer_of(match.group(1).rsplit("/", 1)[0])
-        if target is not None and target > own:
-            yield number, f'includes "{match.group(1)}" from a higher layer ({LAYERS[target]})'
-
-
 def realisation_of(relative_path):
     """The realisation folder (platform/NAME) that holds the path, or None."""
     parts = relative_path.split("/")
     return "/".join(parts[:2]) if len(parts) > 2 and parts[0] == "platform" else None
 
 
-def check_realisations(path, lines):
-    own = realisation_of(str(path.relative_to(ROOT)))
+def check_includes(path, lines):
+    relative = str(path.relative_to(ROOT))
+    own_layer, own_realisation = layer_of(relative), realisation_of(relative)
     for number, line in enumerate(lines, 1):
         match = INCLUDE.match(line)
         if not match:
             continue
-        target = realisation_of(match.group(1))
-        if target is not None and target != own:
-            yield number, f'includes "{match.group(1)}", which is {target}\'s own'
+        included = match.group(1)
+        layer = layer_of(included.rsplit("/", 1)[0])
+        if layer is not None and layer > own_layer:
+            yield number, f'includes "{included}" from a higher layer ({LAYERS[layer]})'
+        realisation = realisation_of(included)
+        if realisation is not None and realisation != own_realisation:
+            yield number, f'includes "{included}", which is {realisation}\'s own'
 
 
 def is_digit_separator(text, i):
@@ -118,9 +112,7 @@ def main():
     for path in program_sources():
         text = path.read_text(encoding="utf-8")
         relative = path.relative_to(ROOT)
-        for number, message in check_layers(path, text.splitlines()):
-            faults.append(f"{relative}:{number}: {message}")
-        for number, message in check_realisations(path, text.splitlines()):
+        for number, message in check_includes(path, text.splitlines()):
             faults.append(f"{relative}:{number}: {message}")
         for number, message in check_texts(text):
             faults.append(f"{relative}:{number}: {message}")

@@ -27,6 +27,12 @@ void draw_item_in(const Menu& menu, int32_t item, int row, int column, std::stri
 
 }  // namespace
 
+int32_t count_items(const char* const* texts) {
+    int32_t count = 0;
+    while (texts[count] != nullptr) ++count;
+    return count;
+}
+
 Menu menu_new() {
     Menu menu;
     menu_set_colours(menu, menu_default_colours);

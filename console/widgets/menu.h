@@ -3,6 +3,7 @@
 // Positions are 0-based screen rows and columns; items are numbered from 1.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -97,11 +98,7 @@ struct MenuKeyRead {
     KeyCode key = 0;
 };
 
-constexpr int32_t count_items(const char* const* texts) {
-    int32_t count = 0;
-    while (texts[count] != nullptr) ++count;
-    return count;
-}
+int32_t count_items(const char* const* texts);
 
 Menu menu_new();
 void menu_set_colours(Menu& menu, const MenuColours& colours);
@@ -143,10 +140,13 @@ constexpr int item_label_length(std::string_view text) {
     return length;
 }
 
-// Where a bar over these texts, laid out in that row, shows the item's label.
-constexpr int bar_item_column(Rect bar, const char* const* texts, int32_t item) {
-    auto length_of = [texts](int32_t i) { return item_label_length(texts[i - 1]); };
-    return bar_label_column(bar.left, rect_width(bar), count_items(texts), length_of, item);
+// Where a bar over these texts (ended by nullptr), laid out in that row, shows
+// the item's label. The count comes from the array: a compiler may refuse to
+// compare a text's address with nullptr in a constant expression.
+template <std::size_t N>
+constexpr int bar_item_column(Rect bar, const char* const (&texts)[N], int32_t item) {
+    auto length_of = [&texts](int32_t i) { return item_label_length(texts[i - 1]); };
+    return bar_label_column(bar.left, rect_width(bar), static_cast<int32_t>(N - 1), length_of, item);
 }
 
 bool menu_item_text(const Menu& menu, int32_t item, std::string& text);

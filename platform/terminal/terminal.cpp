@@ -105,22 +105,41 @@ void write_all(int fd, const char* bytes, size_t length) {
 
 void write_all(int fd, const std::string& bytes) { write_all(fd, bytes.data(), bytes.size()); }
 
+// Why the terminal is given back: the program ends, and whatever runs next
+// waits for that; or it stops, and the shell may not wait for it at all,
+// having taken the terminal as soon as a script that shares the job stopped.
+enum class GivingBack { at_end, at_stop };
+
 // Async-signal-safe. Mouse reports the terminal sent before it read that they
 // are off (the release of the click that quit, often in the same write as its
 // press) are dropped with any keys still unread, so that none of them reaches
-// the shell. The wait is for those still on their way.
-void discard_reports() {
-    constexpr timespec on_their_way{0, 50'000'000};
-    tcdrain(out_fd);
-    nanosleep(&on_their_way, nullptr);
+// the shell. At the end the program waits for those still on their way; at a
+// stop, not to be late for the shell's prompt.
+void discard_reports(GivingBack why) {
+    if (why == GivingBack::at_end) {
+        constexpr timespec on_their_way{0, 50'000'000};
+        tcdrain(out_fd);
+        nanosleep(&on_their_way, nullptr);
+    }
     tcflush(in_fd, TCIFLUSH);
+}
+
+// Async-signal-safe. Whether the terminal still has the program's modes: a
+// shell that took it while the program was in the background (bash, zsh) may
+// have set its own, which the found ones must not replace.
+bool modes_still_ours() {
+    termios now{};
+    if (tcgetattr(in_fd, &now) != 0) return false;
+    return now.c_iflag == program_modes.c_iflag && now.c_oflag == program_modes.c_oflag &&
+           now.c_lflag == program_modes.c_lflag &&
+           std::memcmp(now.c_cc, program_modes.c_cc, sizeof now.c_cc) == 0;
 }
 
 // Async-signal-safe. True if the terminal was the program's until now.
 // Also from the background: a script that shares the program's job may have
 // stopped first and the shell taken the terminal, and SIGTTOU would then stop
 // the program halfway; held back, it lets the calls through.
-bool give_back_raw() {
+bool give_back_raw(GivingBack why) {
     tone_off();
     if (!terminal_taken) return false;
     terminal_taken = 0;
@@ -129,8 +148,12 @@ bool give_back_raw() {
     sigaddset(&background_stop, SIGTTOU);
     sigprocmask(SIG_BLOCK, &background_stop, &mask);
     write_all(out_fd, restore_bytes, restore_length);
-    if (restore_ends_reports) discard_reports();
-    tcsetattr(in_fd, TCSANOW, &found_modes);
+    // In the background the input is the shell's, and the modes may be too. A
+    // terminal that is not the controlling one has no background.
+    pid_t holder = tcgetpgrp(in_fd);
+    bool in_foreground = holder < 0 || holder == getpgrp();
+    if (restore_ends_reports && in_foreground) discard_reports(why);
+    if (in_foreground || modes_still_ours()) tcsetattr(in_fd, TCSANOW, &found_modes);
     sigprocmask(SIG_SETMASK, &mask, nullptr);
     return true;
 }
@@ -167,13 +190,13 @@ void raise_as_found(int sig) {
 }
 
 void on_ending_signal(int sig) {
-    give_back_raw();
+    give_back_raw(GivingBack::at_end);
     raise_as_found(sig);
     _exit(128 + sig);
 }
 
 void on_crash(int sig, siginfo_t* info, void*) {
-    give_back_raw();
+    give_back_raw(GivingBack::at_end);
     bool at_instruction = info != nullptr && info->si_code > 0;
     bool repeats = false;
     for (int fault : fault_signals) repeats = repeats || (fault == sig && at_instruction);
@@ -189,7 +212,7 @@ void on_crash(int sig, siginfo_t* info, void*) {
 // The time stopped is not the program's.
 void on_stop(int) {
     int saved_errno = errno;
-    bool was_ours = give_back_raw();
+    bool was_ours = give_back_raw(GivingBack::at_stop);
     int64_t began = now_ns();
     signal(SIGTSTP, SIG_DFL);
     unblock(SIGTSTP);
@@ -218,7 +241,7 @@ void on_continue(int) {
 void on_resize(int) { resize_pending = 1; }
 
 void on_terminate() {
-    give_back_raw();
+    give_back_raw(GivingBack::at_end);
     if (previous_terminate != nullptr) previous_terminate();
     std::abort();
 }
@@ -498,7 +521,7 @@ void enter() {
 
 void leave() {
     if (!is_active) return;
-    give_back_raw();
+    give_back_raw(GivingBack::at_end);
     resume_pending = 0;
     is_active = false;
     // The mouse was asked for this time in the terminal only.

@@ -14,7 +14,7 @@ import termios
 
 sys.dont_write_bytecode = True  # no __pycache__ in the source tree
 
-from tmux_pane import child_running, check_terminal_given_back, expect_soon, main, process_state
+from tmux_pane import Failure, child_running, check_terminal_given_back, expect_soon, main, process_state
 from tmux_pane import wait_for_program_screen
 
 GAME_MENU_FIRST_ITEM = (5, 35, " Seguir")
@@ -108,6 +108,7 @@ def stopped_with_a_wrapper(pane, program):
     """The program started from a script: the shell takes the terminal back as
     soon as the script stops, and the program may get its own stop before or
     after that; fg brings it back whichever came first."""
+    # A command after the program, so that bash runs it as a child rather than exec it.
     wrapper_command = 'bash -c \'"$0"; exit $?\''
     for order in ("wrapper first", "program first", "C-z"):
         pane.type_line("clear")
@@ -132,6 +133,13 @@ def stopped_with_a_wrapper(pane, program):
         else:
             pane.keys("C-z")
             expect_soon(pane, {**shell_has_terminal, **program_stopped})
+        # The shell's own modes, where it set them, are left alone: a line shows
+        # once. After Ctrl-Z the shell sets them just as the program gives its
+        # own back, and which comes last is left to the scheduler: not checked.
+        pane.type_line("echo typed-once")
+        pane.wait_for_line("typed-once")
+        if order != "C-z" and "\n".join(pane.rows()).count("echo typed-once") != 1:
+            raise Failure(f"{order}: the shell's line is not shown once:\n{pane.screen()}")
         pane.type_line("fg")
         wait_for_program_screen(pane)
         expect_soon(pane, {
@@ -141,6 +149,15 @@ def stopped_with_a_wrapper(pane, program):
         keys_work(pane)
         os.kill(pid, signal.SIGTERM)
         check_terminal_given_back(pane, program, marker, status=128 + signal.SIGTERM)
+
+
+def stopped_with_a_wrapper_under_bash(pane, program):
+    """The same where the shell sets its own terminal modes as it takes the
+    terminal (bash, with readline); the pane's shell is bash from here on."""
+    pane.type_line("exec env PS1='$ ' HISTFILE=/dev/null bash --norc -i")
+    pane.shell_command = "bash"
+    pane.wait_for("bash", lambda: pane.display("#{pane_current_command}") == "bash")
+    stopped_with_a_wrapper(pane, program)
 
 
 def stopped_and_continued_from_outside(pane, program):
@@ -166,6 +183,7 @@ def all_of_them(pane, program):
     stop_and_continue(pane, program)
     stopped_with_a_wrapper(pane, program)
     stopped_and_continued_from_outside(pane, program)
+    stopped_with_a_wrapper_under_bash(pane, program)
 
 
 if __name__ == "__main__":
