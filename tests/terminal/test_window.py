@@ -81,18 +81,19 @@ def looks(pane):
 
 
 def differences(before, after):
-    """The cells that differ, row by row: (character, foreground, background)
-    before and after; a row shorter than the other lacks the cells beyond."""
+    """The cells that differ, row by row, each (character, foreground,
+    background) before and after; None where a row has no cell."""
+    def cell(cells, row, column):
+        line = cells[row] if row < len(cells) else []
+        return line[column] if column < len(line) else None
+
     lines = []
     for row in range(max(len(before), len(after))):
-        old = before[row] if row < len(before) else []
-        new = after[row] if row < len(after) else []
-        changed = [(column, old[column] if column < len(old) else None, new[column] if column < len(new) else None)
-                   for column in range(max(len(old), len(new)))
-                   if (old[column:column + 1] or [None]) != (new[column:column + 1] or [None])]
+        width = max(len(line[row]) if row < len(line) else 0 for line in (before, after))
+        changed = [f"{column}: {cell(before, row, column)} -> {cell(after, row, column)}"
+                   for column in range(width) if cell(before, row, column) != cell(after, row, column)]
         if changed:
-            cells = ", ".join(f"{column}: {was} -> {now}" for column, was, now in changed)
-            lines.append(f"row {row}, {len(changed)} cells differ: {cells}")
+            lines.append(f"row {row}, {len(changed)} cells differ: " + ", ".join(changed))
     return "\n".join(lines)
 
 
@@ -106,7 +107,7 @@ def shrunk_and_grown(pane, program):
     for columns, lines in ((40, 12), (1, 1), (80, 25)):
         pane.resize(columns, lines)
     try:
-        pane.wait_for("the screen back", lambda: looks(pane) == before, timeout=5)
+        pane.wait_for("the screen back", lambda: looks(pane) == before)
     except Failure as failure:
         raise Failure(f"{failure}\n{differences(before, looks(pane))}") from None
     pane.keys("Enter", "Escape")
