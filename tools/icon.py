@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Writes the program's icon, the 33-hole cross in the colours of the game's
-screen, as icons/brincaldo.svg and, from the same shapes, a 64x64 PNG
-icons/brincaldo.png. Python's own zlib and struct only, and no time or name
-in either file, so that the same script always writes the same bytes.
+screen, as icons/brincaldo.svg and, from the same shapes, PNGs: a 64x64
+icons/brincaldo.png and, for the web page's manifest, brincaldo-192.png and
+brincaldo-512.png. Python's own zlib and struct only, and no time or name in
+any file, so that the same script always writes the same bytes.
 
 Usage: icon.py [FOLDER] (icons/ beside this script's folder by default).
 """
@@ -17,7 +18,8 @@ BOARD = 3  # the board's top left corner; its lines are one pixel wide
 SCREEN = "#000000"
 LINES = "#00aa00"
 PEG = "#aaaaaa"
-SAMPLES = 4  # a pixel's rows and columns of samples in the PNG
+# Each PNG's side, and its pixel's rows and columns of samples.
+PNGS = {"brincaldo.png": (SIZE, 4), "brincaldo-192.png": (192, 2), "brincaldo-512.png": (512, 2)}
 
 
 def on_cross(row, col):
@@ -89,21 +91,23 @@ def rgb(colour):
     return tuple(int(colour[i : i + 2], 16) for i in (1, 3, 5))
 
 
-def raster(drawn):
-    """RGBA rows, each pixel the mean of SAMPLES x SAMPLES samples."""
-    side = SIZE * SAMPLES
+def raster(drawn, size, samples_a_side):
+    """RGBA rows of a size x size picture, each pixel the mean of its samples."""
+    side = size * samples_a_side
+    per_unit = side / SIZE
     samples = [[None] * side for _ in range(side)]
     for shape in drawn:
-        left, top, right, bottom = (int(edge * SAMPLES) for edge in bounds(shape))
+        left, top, right, bottom = (int(edge * per_unit) for edge in bounds(shape))
         for sy in range(max(top, 0), min(bottom + 1, side)):
             for sx in range(max(left, 0), min(right + 1, side)):
-                if inside(shape, (sx + 0.5) / SAMPLES, (sy + 0.5) / SAMPLES):
+                if inside(shape, (sx + 0.5) / per_unit, (sy + 0.5) / per_unit):
                     samples[sy][sx] = shape[-1]
     rows = []
-    for y in range(SIZE):
+    n = samples_a_side
+    for y in range(size):
         row = bytearray()
-        for x in range(SIZE):
-            hits = [samples[y * SAMPLES + i][x * SAMPLES + j] for i in range(SAMPLES) for j in range(SAMPLES)]
+        for x in range(size):
+            hits = [samples[y * n + i][x * n + j] for i in range(n) for j in range(n)]
             painted = [rgb(colour) for colour in hits if colour]
             if not painted:
                 row += bytes(4)
@@ -116,10 +120,12 @@ def raster(drawn):
 
 
 def png(rows):
+    size = len(rows)
+
     def chunk(kind, data):
         return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
 
-    header = struct.pack(">IIBBBBB", SIZE, SIZE, 8, 6, 0, 0, 0)  # 8-bit RGBA
+    header = struct.pack(">IIBBBBB", size, size, 8, 6, 0, 0, 0)  # 8-bit RGBA
     pixels = b"".join(b"\0" + row for row in rows)  # filter 0 on every row
     return b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(pixels, 9)) + chunk(b"IEND", b"")
 
@@ -129,7 +135,8 @@ def main():
     folder.mkdir(parents=True, exist_ok=True)
     drawn = shapes()
     (folder / "brincaldo.svg").write_text(svg(drawn))
-    (folder / "brincaldo.png").write_bytes(png(raster(drawn)))
+    for name, (size, samples_a_side) in PNGS.items():
+        (folder / name).write_bytes(png(raster(drawn, size, samples_a_side)))
 
 
 if __name__ == "__main__":

@@ -12,7 +12,6 @@ var Module = (function () {
   var wake = null;
   var blinkTimer = null;
   var audio = null;
-  var oscillator = null;
   var running = true;
   var folderLoaded = false;
   var syncPending = false;
@@ -65,27 +64,13 @@ var Module = (function () {
     toneOn: function (hz) {
       if (page.tones.length === 100) page.tones.shift();
       page.tones.push({hz: hz, ms: 0, start: performance.now()});
-      if (audio === null) return;
-      var gain = audio.createGain();
-      gain.gain.value = 0.15;
-      gain.connect(audio.destination);
-      oscillator = audio.createOscillator();
-      oscillator.type = "square";
-      oscillator.frequency.value = hz;
-      oscillator.connect(gain);
-      oscillator.start();
-      audio.resume();
+      if (audio !== null) toneStarts(hz);
     },
 
     toneOff: function () {
       var last = page.tones[page.tones.length - 1];
       if (last && last.ms === 0) last.ms = performance.now() - last.start;
-      if (oscillator !== null) {
-        oscillator.stop();
-        oscillator.disconnect();
-        oscillator = null;
-      }
-      if (audio !== null) audio.suspend();
+      toneStops();
     },
 
     audioState: function () {
@@ -139,12 +124,84 @@ var Module = (function () {
   }
   page.putText = put;
 
+  // The speaker. The context runs only while a tone is due (a running one
+  // keeps the machine busy); waking it takes a while, so each tone is
+  // scheduled on the context's clock once it runs, for the whole length the
+  // program held it, at the distance from the one before that the program
+  // kept. Resumes and suspensions follow one another in turn, never crossing.
+  var speaker = null;       // the tones' gain, into the speakers
+  var control = null;       // the last resume or suspension asked, done or not
+  var tone = null;          // the tone the program is sounding
+  var tonesDue = 0;         // tones not yet over
+  var lastTone = null;      // the last tone scheduled
+
   // Browsers allow sound only after a gesture; made after the key is handled,
   // since making it takes a while.
   function startAudio() {
     if (audio !== null || typeof AudioContext === "undefined") return;
     audio = new AudioContext();
-    audio.suspend();
+    speaker = audio.createGain();
+    speaker.gain.value = 0.15;
+    speaker.connect(audio.destination);
+    control = audio.suspend();
+  }
+
+  function inTurn(step) {
+    control = control.then(step, step);
+    return control;
+  }
+
+  function toneStarts(hz) {
+    toneStops();
+    var due = {hz: hz, onAt: performance.now(), offAt: null, oscillator: null, start: 0, over: false};
+    tone = due;
+    tonesDue += 1;
+    inTurn(function () { return audio.resume(); }).then(function () { schedule(due); }, toneOver);
+  }
+
+  function toneStops() {
+    var due = tone;
+    tone = null;
+    if (due === null) return;
+    due.offAt = performance.now();
+    if (due.oscillator !== null) due.oscillator.stop(due.start + (due.offAt - due.onAt) / 1000);
+  }
+
+  // A tone that could not start until long after the program ended it is
+  // not worth hearing any more.
+  var stalestToneMs = 1000;
+  // The context's clock moves in the steps its output takes, a few
+  // milliseconds to tens of them, and least steadily just after it wakes: a
+  // tone set to start at the time it reads may start a step later, and end
+  // that much short. So it starts a little ahead.
+  var startAheadSeconds = 0.05;
+
+  function schedule(due) {
+    if (due.offAt !== null && performance.now() - due.offAt > stalestToneMs) {
+      toneOver();
+      return;
+    }
+    var start = audio.currentTime + startAheadSeconds;
+    if (lastTone !== null && !lastTone.over)
+      start = Math.max(start, lastTone.start + (due.onAt - lastTone.onAt) / 1000);
+    lastTone = due;
+    due.start = start;
+    var oscillator = due.oscillator = audio.createOscillator();
+    oscillator.type = "square";
+    oscillator.frequency.value = due.hz;
+    oscillator.connect(speaker);
+    oscillator.onended = function () {
+      oscillator.disconnect();
+      due.over = true;
+      toneOver();
+    };
+    oscillator.start(start);
+    if (due.offAt !== null) oscillator.stop(start + (due.offAt - due.onAt) / 1000);
+  }
+
+  function toneOver() {
+    tonesDue -= 1;
+    if (tonesDue === 0) inTurn(function () { return tonesDue === 0 ? audio.suspend() : undefined; });
   }
 
   function takingKeys() {
@@ -164,6 +221,9 @@ var Module = (function () {
   });
   document.addEventListener("keyup", function (event) {
     if (!takingKeys()) return;
+    // Alt released alone opens Firefox's menu bar (and Chromium's menu on
+    // some systems), which would then take the next letter from the game.
+    if (event.key === "Alt") event.preventDefault();
     if (Module._web_modifiers(modifiers(event))) wakeUp();
   });
   document.addEventListener("pointerdown", function () { setTimeout(startAudio, 0); });
@@ -292,6 +352,19 @@ var Module = (function () {
     if (event.dataTransfer.files.length > 0) bringIn(event.dataTransfer.files[0]);
   });
   document.getElementById("restart").addEventListener("click", function () { location.reload(); });
+
+  // The site kept for playing offline (service-worker.js), once the page has
+  // loaded. Browsers allow a service worker only over https and on this machine.
+  var local = ["localhost", "127.0.0.1", "[::1]"].indexOf(location.hostname) >= 0;
+  if ("serviceWorker" in navigator && (location.protocol === "https:" || (location.protocol === "http:" && local))) {
+    window.addEventListener("load", function () {
+      // Asked at every load whether the site has changed, as the browser
+      // itself asks only now and then.
+      navigator.serviceWorker.register("service-worker.js").then(function (registration) {
+        if (registration.active) return registration.update();
+      }).catch(function (error) { console.warn(error); });
+    });
+  }
 
   return {
     brincaldo: page,

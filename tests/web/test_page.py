@@ -33,9 +33,13 @@ def cannot_run(reason):
     sys.exit(77)
 
 
-def check_site_and_browser(site):
+def check_site(site):
     if not os.path.exists(os.path.join(site, "brincaldo.wasm")):
         cannot_run(f"no web build at {site}")
+
+
+def check_site_and_browser(site):
+    check_site(site)
     if shutil.which("chromium") is None:
         cannot_run("chromium is not installed")
 
@@ -245,6 +249,15 @@ class Page(PageCase):
         # The program starts silent.
         self.assertEqual(self.page.evaluate("Module.brincaldo.tones.length"), 0)
 
+    def test_alt_let_go_alone_is_kept_from_the_browser_and_the_next_letter_reaches_the_game(self):
+        self.page.wait_for_text("Salida")
+        self.page.evaluate("window.altUps = []; window.addEventListener('keyup', function (e) {"
+                           " if (e.key === 'Alt') altUps.push(e.defaultPrevented); })")
+        self.page.key("Alt", "AltLeft", "", 1, 18)
+        press(self.page, ["j"])
+        wait_for_screen(self.page, scripted(self.folder, "j"))
+        self.assertEqual(self.page.evaluate("altUps"), [True])
+
     def test_with_sound_on_a_refused_key_sounds_50_hz_for_a_tenth_of_a_second(self):
         self.page.wait_for_text("Salida")
         press(self.page, keys("o", "s", "s", "esc"))
@@ -255,7 +268,8 @@ class Page(PageCase):
         self.assertEqual(tone["hz"], 50)
         self.assertGreaterEqual(tone["ms"], 99)
         self.assertLess(tone["ms"], 400)
-        self.assertEqual(self.page.evaluate("Module.brincaldo.audioState()"), "suspended")
+        # The context sleeps again once the tone is over.
+        self.page.wait_for("Module.brincaldo.audioState() === 'suspended'")
 
     def test_the_browser_does_not_act_on_the_keys_the_program_is_given(self):
         self.page.wait_for_text("Salida")

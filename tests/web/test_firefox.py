@@ -1,0 +1,108 @@
+#!/usr/bin/python3
+"""The web page's main cases in a headless Firefox (firefox.py, WebDriver
+BiDi), its screens held to the scripted machine's for the same keys: the
+first screen, a game's first moves, Alt with a letter and Alt alone, a save
+kept across a reload and played offline, and every beep heard at its length.
+
+Usage: test_firefox.py SITE_FOLDER SCRIPTED_SCREEN
+Exits 77 (skipped) when the site is not built, or Firefox or
+python3-websocket is missing; in CI (CI=true) that is a failure.
+"""
+import os
+import sys
+import unittest
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+sys.dont_write_bytecode = True
+
+# test_page skips the run (77) where python3-websocket is missing.
+import test_page
+import test_sound
+from test_page import GAME, keys, press, scripted, wait_for_screen
+
+import firefox
+
+ALT = "\ue00a"
+
+
+class Firefox(unittest.TestCase):
+
+    @classmethod
+    def setUpClass(cls):
+        cls.page = firefox.Firefox(test_page.SITE)
+        cls.page.preload(test_sound.meter_source())
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.page.close()
+
+    def setUp(self):
+        self.page.open()
+        self.folder = test_page.temporary_folder(self)
+
+    def test_the_first_screen_and_a_games_first_moves_are_the_scripted_machines(self):
+        self.page.wait_for_text("Salida")
+        wait_for_screen(self.page, scripted(self.folder))
+        press(self.page, GAME)
+        wait_for_screen(self.page, scripted(self.folder, *GAME, "+2500"))
+
+    def test_alt_with_a_letter_reaches_the_game_and_alt_alone_leaves_it_the_next_letter(self):
+        self.page.wait_for_text("Salida")
+        self.page.evaluate("window.altKeys = []; ['keydown', 'keyup'].forEach(function (type) {"
+                           "  window.addEventListener(type, function (e) {"
+                           "    if (e.key === 'Alt') altKeys.push(type + ' ' + e.defaultPrevented); }); })")
+        # Alt+J, refused at the menu bar as on the PC.
+        press(self.page, ["alt+j"])
+        wait_for_screen(self.page, scripted(self.folder, "alt+j"))
+        # Alt pressed and let go alone, then J: the game's menu, not the browser's.
+        self.page.keys([{"type": "keyDown", "value": ALT}, {"type": "keyUp", "value": ALT}])
+        press(self.page, ["j"])
+        wait_for_screen(self.page, scripted(self.folder, "alt+j", "j"))
+        self.assertEqual(self.page.evaluate("altKeys"), ["keydown true", "keyup true"] * 2)
+
+    def test_a_save_survives_a_reload_with_the_server_stopped_too(self):
+        name = "zorro"
+        saved = GAME + keys("esc", "f", "g", name, "enter")
+        loaded = keys("f", "l", name, "enter", "j", "s")
+        scripted(self.folder, *saved)
+        # A browser and a server of its own, which the test stops.
+        with firefox.Firefox(test_page.SITE) as page:
+            page.open()
+            saves = page.evaluate("Module.brincaldo.saves")
+            press(page, saved)
+            page.wait_for_text("Partida grabada")
+            page.wait_for(f"Module.brincaldo.saves > {saves}")
+            page.reload()
+            press(page, loaded)
+            wait_for_screen(page, scripted(self.folder, *loaded))
+            self.assertTrue(page.evaluate("navigator.serviceWorker.controller !== null"))
+
+            page.wait_for("navigator.serviceWorker.controller !== null", timeout=30)
+            page.server.shutdown()
+            page.server.server_close()
+            page.reload()
+            press(page, loaded)
+            wait_for_screen(page, scripted(self.folder, *loaded))
+            self.assertTrue(page.evaluate("navigator.serviceWorker.controller !== null"))
+
+    def test_every_beep_is_scheduled_and_heard_at_its_length(self):
+        self.page.wait_for_text("Salida")
+        press(self.page, ["esc", "n"])  # a gesture, which sound waits for
+        runs = self.page.evaluate("""Promise.race([new AudioContext().resume().then(function () { return true; }),
+                                                   new Promise(function (resolve) { setTimeout(resolve, 5000, false); })])""",
+                                  await_promise=True)
+        if not runs:
+            self.skipTest("this Firefox has no sound output: its audio contexts never run")
+        log = test_sound.refused_beeps(self.page, test_sound.BEEPS)
+        test_sound.check(self, log)
+
+
+if __name__ == "__main__":
+    if len(sys.argv) < 3:
+        sys.exit(__doc__)
+    test_page.SITE, test_page.SCRIPTED = sys.argv[1], sys.argv[2]
+    test_page.check_site(test_page.SITE)
+    if firefox.FIREFOX is None:
+        test_page.cannot_run("firefox-esr is not installed")
+    unittest.main(argv=sys.argv[:1], verbosity=2)

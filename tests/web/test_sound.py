@@ -1,0 +1,87 @@
+#!/usr/bin/python3
+"""The beeps in a headless Chromium: each tone the program sounds is
+scheduled on the audio clock for its whole length, once the context runs,
+and reaches the speakers whole (audio_meter.js counts what they are given).
+
+Usage: test_sound.py SITE_FOLDER SCRIPTED_SCREEN
+Exits 77 (skipped) when the site is not built, or chromium or python3-websocket
+is missing; in CI (CI=true) that is a failure.
+"""
+import os
+import sys
+import unittest
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+sys.dont_write_bytecode = True
+
+# test_page skips the run (77) where python3-websocket is missing.
+import test_page
+from test_page import browser, keys, press
+
+BEEPS = 12
+# What the program asks: the refusal beep, 100 ms.
+BEEP_MS = 100
+
+
+def meter_source():
+    with open(os.path.join(HERE, "audio_meter.js")) as file:
+        return file.read()
+
+
+def refused_beeps(page, count):
+    """Sound on, then so many keys the menu bar refuses; what was scheduled
+    and heard once the last tone is over and the context suspended again."""
+    page.wait_for_text("Salida")
+    press(page, keys("o", "s", "s", "esc"))
+    page.wait_for("window.audioLog.metering")
+    # One at a time: keys typed during a beep may be dropped, as on the PC.
+    for beeps in range(1, count + 1):
+        press(page, ["alt+j"])
+        page.wait_for(f"Module.brincaldo.tones.length === {beeps} && Module.brincaldo.tones[{beeps - 1}].ms > 0")
+    page.wait_for(f"audioLog.tones.length === {count} && "
+                  "audioLog.tones.every(function (t) { return t.stop !== null; }) && "
+                  "Module.brincaldo.audioState() === 'suspended'")
+    log = page.evaluate("audioLog")
+    log["held"] = page.evaluate("Module.brincaldo.tones.map(function (t) { return t.ms; })")
+    return log
+
+
+def report(log):
+    lengths = [round((t["stop"] - t["start"]) * 1000, 1) for t in log["tones"]]
+    heard = log["heard"] / log["sampleRate"] * 1000
+    print(f"\nheld by the program (ms): {[round(ms, 1) for ms in log['held']]}\nscheduled (ms): {lengths}; "
+          f"started while suspended: {sum(not t['running'] for t in log['tones'])}; "
+          f"heard in all: {heard:.1f} ms of {sum(log['held']):.1f}", file=sys.stderr)
+    return lengths, heard
+
+
+def check(case, log):
+    """Every tone started once the context ran, scheduled for as long as the
+    program held it (never less than the beep), none over another, and the
+    speakers given all of them."""
+    lengths, heard = report(log)
+    case.assertTrue(all(t["running"] for t in log["tones"]), log["tones"])
+    # Firefox gives both clocks to the millisecond only.
+    for length, held in zip(lengths, log["held"]):
+        case.assertAlmostEqual(length, held, delta=2)
+        case.assertGreaterEqual(length, BEEP_MS - 1)
+    for before, after in zip(log["tones"], log["tones"][1:]):
+        case.assertGreaterEqual(after["start"], before["stop"])
+    case.assertGreaterEqual(heard, sum(log["held"]) - len(lengths) * 2)
+
+
+class Sound(unittest.TestCase):
+
+    def test_every_beep_is_scheduled_and_heard_at_its_length(self):
+        with browser.Browser(test_page.SITE) as page:
+            page.call("Page.addScriptToEvaluateOnNewDocument", source=meter_source())
+            page.open()
+            check(self, refused_beeps(page, BEEPS))
+
+if __name__ == "__main__":
+    if len(sys.argv) < 3:
+        sys.exit(__doc__)
+    test_page.SITE, test_page.SCRIPTED = sys.argv[1], sys.argv[2]
+    test_page.check_site_and_browser(test_page.SITE)
+    unittest.main(argv=sys.argv[:1], verbosity=2)
