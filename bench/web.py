@@ -140,7 +140,8 @@ def main():
                   f"{wakes:.1f} wake-ups and {frames:.1f} frames a second")
 
     total = 0
-    for name in ("brincaldo.wasm", "brincaldo.js", "page.js", "pointer.js", "index.html", "page.css"):
+    for name in ("brincaldo.wasm", "brincaldo.js", "page.js", "storage.js", "files.js", "pointer.js", "index.html",
+                 "page.css"):
         with open(os.path.join(site, name), "rb") as f:
             data = f.read()
         size = len(gzip.compress(data, 9))

@@ -8,6 +8,7 @@
 #include "console/text.h"
 #include "console/widgets/file_ops.h"
 #include "game/board.h"
+#include "platform/platform.h"
 
 std::string game_directory;
 std::string game_file_name;
@@ -124,6 +125,7 @@ GameFileError write_game_record(std::string_view path, int16_t seconds) {
     uint8_t bytes[game_file_size];
     encode_game_file(bytes, game.record, seconds);
     if (!replace_file(*file, bytes)) return reported(GameFileError::cannot_write, path);
+    unsaved_work(false);
     press_any_key("Partida grabada");
     return GameFileError::none;
 }
@@ -151,6 +153,7 @@ GameFileError load_game_bytes(std::span<const uint8_t> bytes) {
     game.record.current = -1;
     game.pieces_removed = 0;
     board_reset();
+    unsaved_work(false);
     return GameFileError::none;
 }
 

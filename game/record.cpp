@@ -1,11 +1,13 @@
 #include "game/record.h"
 
 #include "game/game.h"
+#include "platform/platform.h"
 
 void record_clear() {
     game.record = GameRecord{};
     game.record.current = -1;
     game.record.last = -1;
+    unsaved_work(false);
 }
 
 // Moves that were taken back after current are dropped by moving last.
@@ -14,6 +16,7 @@ void record_append(const Move& move) {
     record.current = static_cast<int16_t>(record.current + 1);
     record.moves[record.current] = move;
     record.last = record.current;
+    unsaved_work(true);
 }
 
 bool record_step_back(int16_t minimum_index, Move& move) {

@@ -111,3 +111,15 @@ void delay_ms(uint32_t ms);
 // milliseconds that were still to wait, 0 when the whole pause passed.
 uint32_t delay_ms_until_key(uint32_t ms);
 int32_t ticks_since_midnight();
+
+// Files. The program's files live in the operating system's file system; the
+// machine only says where they outlast the program. A file just written whole
+// and synced, named as the file system has it, is kept there: at once where the
+// file system is that place (a disk); in a browser once the site's storage
+// holds it, false when storage refused it or did not answer within seconds,
+// and the folder then holds again what it held before the write.
+bool file_kept(const char* path);
+
+// Whether the game holds moves that no file has, which a user leaving now would
+// lose: a browser asks before its tab is closed; a terminal takes no note.
+void unsaved_work(bool held);

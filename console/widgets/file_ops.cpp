@@ -1,5 +1,6 @@
 #include "console/widgets/file_ops.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -8,6 +9,7 @@
 #include <chrono>
 #include <climits>
 #include <cstring>
+#include <ctime>
 #include <optional>
 #include <random>
 
@@ -15,6 +17,7 @@
 #include "console/status.h"
 #include "console/text.h"
 #include "platform/cp437.h"
+#include "platform/platform.h"
 
 namespace {
 
@@ -30,6 +33,50 @@ int open_flags(const char* mode) {
 }
 
 bool is_regular_file(int fd, struct stat& found) { return fstat(fd, &found) == 0 && S_ISREG(found.st_mode); }
+
+std::string proc_path(int fd) { return "/proc/self/fd/" + std::to_string(fd); }
+
+// The file an O_PATH descriptor stands for, opened with the flags; where
+// there is no /proc (or, in the browser, one that cannot reopen), the name
+// opened again, taken only if it is that file.
+int reopen([[maybe_unused]] int path_fd, int folder, const char* name, int flags, const struct stat& found) {
+#ifndef __EMSCRIPTEN__
+    int through_proc = open(proc_path(path_fd).c_str(), flags);
+    if (through_proc >= 0 || errno != ENOENT) return through_proc;
+#endif
+    int fd = openat(folder, name, flags);
+    struct stat opened {};
+    if (fd < 0 || (fstat(fd, &opened) == 0 && opened.st_dev == found.st_dev && opened.st_ino == found.st_ino))
+        return fd;
+    close(fd);
+    errno = ENOENT;
+    return -1;
+}
+
+// What a name is, found out before anything under it is opened: a look
+// through O_PATH opens nothing (a FIFO's other end never learns of it, a
+// device is never touched), and only a regular file is then opened, the
+// very one looked at. Links are followed as the kernel follows them for any
+// open. -1 with EINVAL for anything but a regular file.
+int open_regular(int folder, const char* name, int flags, struct stat& found) {
+    int path_fd = openat(folder, name, O_PATH | O_CLOEXEC);
+    if (path_fd < 0) return -1;
+    int fd = -1;
+    if (!is_regular_file(path_fd, found))
+        errno = EINVAL;
+    else
+        fd = reopen(path_fd, folder, name, flags | open_flags_always, found);
+    int saved_errno = errno;
+    close(path_fd);
+    errno = saved_errno;
+    return fd;
+}
+
+// A new file under a name that was free a moment ago; never opened if
+// something took the name meanwhile, nor made where a link leads.
+int create_regular(const char* name, int flags) {
+    return open(name, flags | O_CREAT | O_EXCL | open_flags_always, 0666);
+}
 
 struct PathParts {
     std::string folder;
@@ -59,7 +106,7 @@ bool names_file(int folder, const std::string& name, dev_t device, ino_t inode) 
 // The kernel's own name for what an open reached, every link resolved;
 // empty when it cannot tell (no /proc).
 std::string opened_path(int fd) {
-    std::string link = "/proc/self/fd/" + std::to_string(fd);
+    std::string link = proc_path(fd);
     std::string path(PATH_MAX, '\0');
     ssize_t length = readlink(link.c_str(), path.data(), path.size());
     if (length <= 0 || static_cast<std::size_t>(length) == path.size()) return {};
@@ -72,7 +119,8 @@ std::string opened_path(int fd) {
 // name. Replacing the link would leave the file it leads to as it was.
 bool locate(FileToReplace& file, int fd, const struct stat& found) {
     if (names_file(file.folder, file.name_in_folder, found.st_dev, found.st_ino)) return true;
-    PathParts real = split_path(opened_path(fd));
+    file.path = opened_path(fd);
+    PathParts real = split_path(file.path);
     close(file.folder);
     file.folder = real.name.empty() ? -1 : open_folder(real.folder);
     file.name_in_folder = real.name;
@@ -97,16 +145,56 @@ bool fill(int fd, const FileToReplace& file, std::span<const uint8_t> bytes) {
     return (!file.exists || fchmod(fd, file.mode & 0777) == 0) && write_all(fd, bytes) && fsync(fd) == 0;
 }
 
+// A new file's name until it takes the file's own, which a save killed in
+// that moment leaves behind: hidden (a leading dot) from a plain ls and from
+// the file lists of the game, and told from any other file by its marker.
+constexpr std::string_view temporary_marker = ".brincaldo-";
+constexpr int temporary_letters = 6;
+constexpr char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+
 // Different in every run and every call; a name that is taken all the same
 // (another program's, even a link planted there) is never opened or written
 // over, only passed by for the next one.
 std::string temporary_name(const std::string& name) {
     static std::minstd_rand generator(
         static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count() ^ getpid()));
-    constexpr char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    std::string temporary = name + ".";
-    for (int i = 0; i < 6; ++i) temporary += letters[generator() % (sizeof letters - 1)];
+    std::string temporary = "." + name + std::string(temporary_marker);
+    for (int i = 0; i < temporary_letters; ++i) temporary += letters[generator() % (sizeof letters - 1)];
     return temporary;
+}
+
+bool is_temporary_name(std::string_view name) {
+    std::size_t marker = name.rfind(temporary_marker);
+    return name.size() > 1 && name[0] == '.' && marker != std::string_view::npos && marker > 1 &&
+           name.size() - marker - temporary_marker.size() == temporary_letters &&
+           name.find_first_not_of(letters, marker + temporary_marker.size()) == std::string_view::npos;
+}
+
+// Long enough that no save still running (another of the user's games, on a
+// slow disk) can own a temporary file so old.
+constexpr time_t leftover_age_s = 60;
+
+// Removes from the folder the temporary files that saves cut short left
+// there: the user's own, and older than any save still running. Nothing
+// else, nor anything through a link, is touched.
+void tidy_leftovers(int folder) {
+    int listing = openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    DIR* entries = listing >= 0 ? fdopendir(listing) : nullptr;
+    if (entries == nullptr) {
+        if (listing >= 0) close(listing);
+        return;
+    }
+    time_t now = time(nullptr);
+    while (const dirent* entry = readdir(entries)) {
+        struct stat found {};
+        if (!is_temporary_name(entry->d_name) ||
+            fstatat(folder, entry->d_name, &found, AT_SYMLINK_NOFOLLOW) != 0)
+            continue;
+        if (S_ISREG(found.st_mode) && found.st_uid == geteuid() && found.st_nlink == 1 &&
+            now - found.st_mtime > leftover_age_s)
+            unlinkat(folder, entry->d_name, 0);
+    }
+    closedir(entries);
 }
 
 constexpr int most_temporary_names_tried = 100;
@@ -134,7 +222,7 @@ bool take_name(const FileToReplace& file, const std::string& temporary) {
 std::optional<bool> link_unnamed(int fd, int folder, const std::string& name) {
     if (linkat(fd, "", folder, name.c_str(), AT_EMPTY_PATH) == 0) return true;
     if (errno != ENOENT) return false;
-    std::string self = "/proc/self/fd/" + std::to_string(fd);
+    std::string self = proc_path(fd);
     if (linkat(AT_FDCWD, self.c_str(), folder, name.c_str(), AT_SYMLINK_FOLLOW) == 0) return true;
     if (errno == ENOENT) return std::nullopt;
     return false;
@@ -192,6 +280,53 @@ bool place_named(const FileToReplace& file, std::span<const uint8_t> bytes) {
 // sync one (EINVAL) is left to the system.
 bool sync_folder(int folder) { return fsync(folder) == 0 || errno == EBADF || errno == EINVAL; }
 
+// Whether a new file in the folder would be the old one's owner's and group's,
+// and the old file has no other name that would go on holding the old game.
+bool new_file_stands_for(const FileToReplace& file) {
+    struct stat folder {};
+    if (fstat(file.folder, &folder) != 0) return false;
+    gid_t new_group = (folder.st_mode & S_ISGID) != 0 ? folder.st_gid : getegid();
+    return file.links == 1 && file.owner == geteuid() && file.group == new_group;
+}
+
+bool pwrite_all(int fd, std::span<const uint8_t> bytes) {
+    ssize_t written = -1;
+    do {
+        written = pwrite(fd, bytes.data(), bytes.size(), 0);
+    } while (written < 0 && errno == EINTR);
+    return written == static_cast<ssize_t>(bytes.size());
+}
+
+// The new contents written over the old file's, which are as long: one write
+// of less than a block, which the disk takes whole or not at all.
+bool write_in_place(const FileToReplace& file, std::span<const uint8_t> bytes) {
+    if (file.size != static_cast<off_t>(bytes.size())) return false;
+    struct stat found {};
+    int fd = open_regular(file.folder, file.name_in_folder.c_str(), O_WRONLY, found);
+    if (fd < 0) return false;
+    bool same = found.st_dev == file.device && found.st_ino == file.inode && found.st_size == file.size;
+    // The kernel drops them on an unprivileged write (whose fchmod, not the
+    // owner's, fails), but keeps them on a privileged one.
+    bool privileges_dropped =
+        (found.st_mode & (S_ISUID | S_ISGID)) == 0 || fchmod(fd, found.st_mode & 0777) == 0 || errno == EPERM;
+    bool written = same && privileges_dropped && pwrite_all(fd, bytes) && fsync(fd) == 0;
+    close(fd);
+    return written;
+}
+
+// A new file, in the folder, that takes the name once whole.
+bool place_new_file(const FileToReplace& file, std::span<const uint8_t> bytes) {
+    std::optional<bool> placed;
+    int fd = openat(file.folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, creation_mode(file));
+    if (fd >= 0) {
+        placed = place_unnamed(file, fd, bytes);
+    } else if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) {
+        return false;
+    }
+    if (!placed.has_value()) placed = place_named(file, bytes);
+    return *placed && sync_folder(file.folder);
+}
+
 }  // namespace
 
 OpenFile::~OpenFile() {
@@ -205,12 +340,14 @@ FileToReplace::~FileToReplace() {
 std::string file_system_name(std::string_view name) { return utf8_from_cp437(name); }
 
 std::unique_ptr<OpenFile> file_open(std::string_view name, const char* mode) {
-    int fd = open(file_system_name(name).c_str(), open_flags(mode) | open_flags_always, 0666);
-    if (fd < 0) return nullptr;
+    std::string path = file_system_name(name);
+    int flags = open_flags(mode);
     struct stat found {};
-    std::FILE* stream = is_regular_file(fd, found) ? fdopen(fd, mode) : nullptr;
+    int fd = open_regular(AT_FDCWD, path.c_str(), flags & ~O_CREAT, found);
+    if (fd < 0 && errno == ENOENT && (flags & O_CREAT) != 0) fd = create_regular(path.c_str(), flags);
+    std::FILE* stream = fd >= 0 ? fdopen(fd, mode) : nullptr;
     if (stream == nullptr) {
-        close(fd);
+        if (fd >= 0) close(fd);
         return nullptr;
     }
     auto file = std::make_unique<OpenFile>();
@@ -271,34 +408,34 @@ std::unique_ptr<FileToReplace> find_file_to_replace(std::string_view name) {
     file->folder = open_folder(parts.folder);
     if (file->folder < 0) return nullptr;
     file->name_in_folder = parts.name;
+    file->path = file_system_name(name);
     // Opened as for writing, but not created: the kernel says whether there is
     // a file under the name and whether it may be reached and written.
-    int fd = openat(file->folder, parts.name.c_str(), O_WRONLY | open_flags_always);
+    struct stat found {};
+    int fd = open_regular(file->folder, parts.name.c_str(), O_WRONLY, found);
     if (fd < 0) {
         if (errno == ENOENT) return file;
         return nullptr;
     }
-    struct stat found {};
-    bool located = is_regular_file(fd, found) && locate(*file, fd, found);
+    bool located = locate(*file, fd, found);
     close(fd);
     if (!located) return nullptr;
     file->exists = true;
     file->device = found.st_dev;
     file->inode = found.st_ino;
     file->mode = found.st_mode;
+    file->owner = found.st_uid;
+    file->group = found.st_gid;
+    file->links = found.st_nlink;
+    file->size = found.st_size;
     return file;
 }
 
 bool replace_file(FileToReplace& file, std::span<const uint8_t> bytes) {
-    std::optional<bool> placed;
-    int fd = openat(file.folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, creation_mode(file));
-    if (fd >= 0) {
-        placed = place_unnamed(file, fd, bytes);
-    } else if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) {
-        return false;
-    }
-    if (!placed.has_value()) placed = place_named(file, bytes);
-    return *placed && sync_folder(file.folder);
+    bool saved =
+        file.exists && !new_file_stands_for(file) ? write_in_place(file, bytes) : place_new_file(file, bytes);
+    if (saved) tidy_leftovers(file.folder);
+    return saved && file_kept(file.path.c_str());
 }
 
 std::string add_extension(std::string_view name, std::string_view extension) {

@@ -5,10 +5,11 @@
 // names are UTF-8. file_system_name converts, and only at the call that
 // touches the file system, so a name with ñ is a file named with ñ.
 //
-// A name is opened as any program's open would open it, links followed as
-// the kernel follows them (so its link protection holds), and never waiting
-// on what it reaches: only a regular file is taken. A FIFO, a terminal or
-// another device, a socket or a folder cannot be read or written here.
+// A name is reached as any program's open would reach it, links followed as
+// the kernel follows them (so its link protection holds), and what it names
+// is found out before it is opened: only a regular file is ever opened. A
+// FIFO, a terminal or another device, a socket or a folder cannot be read or
+// written here, and never learns that it was looked at.
 #pragma once
 
 #include <sys/types.h>
@@ -66,11 +67,16 @@ void show_cannot_write(std::string_view name);
 struct FileToReplace {
     int folder = -1;
     std::string name_in_folder;
+    std::string path;  // the folder's and the name's, as the file system has them
     bool exists = false;
     // Of the file found, when it exists.
     dev_t device = 0;
     ino_t inode = 0;
     mode_t mode = 0;
+    uid_t owner = 0;
+    gid_t group = 0;
+    nlink_t links = 0;
+    off_t size = 0;
 
     FileToReplace() = default;
     FileToReplace(const FileToReplace&) = delete;
@@ -82,9 +88,16 @@ struct FileToReplace {
 // file or nothing at all.
 std::unique_ptr<FileToReplace> find_file_to_replace(std::string_view name);
 // The new contents take the name only once they are wholly written and on the
-// disk, and the folder is synced after; on any failure the old file is as it
-// was and no new file is left behind. A name that something took meanwhile (a
+// disk, and the folder is synced after, and the machine has kept it
+// (file_kept); on any failure the old file is as it was and no new file is
+// left behind. A name that something took meanwhile (a
 // link, even one that leads nowhere) is not replaced.
+//
+// A file that a new one would not stand for whole (another's, of another
+// group, or with other names, hard links) is written over in place instead,
+// its owner, group, links and attributes kept: only when it is as long as the
+// new contents, which one write then replaces without ever leaving it torn;
+// of any other length it is refused. A setuid or setgid bit is dropped either way.
 bool replace_file(FileToReplace& file, std::span<const uint8_t> bytes);
 
 // The name, a dot and the extension; just the name when the extension is empty.

@@ -38,6 +38,7 @@ struct Machine {
     bool mouse_enabled = false;
     std::vector<MouseEvent> mouse_events;  // a mouse event's value is its index here
     MouseEvent mouse_last;
+    bool unsaved_work = false;
 };
 
 Machine machine;
@@ -189,6 +190,11 @@ uint32_t delay_ms_until_key(uint32_t ms) {
 // nanosecond, a time a test sets is the time it names.
 int32_t ticks_since_midnight() { return tick_of_time_of_day(std::llround(machine.clock_ms * 1'000'000)); }
 
+// The test's folder is a real one on the disk.
+bool file_kept(const char*) { return true; }
+
+void unsaved_work(bool held) { machine.unsaved_work = held; }
+
 // The controls, as a test sees them.
 
 namespace scripted {
@@ -247,6 +253,8 @@ bool mouse_enabled() { return machine.mouse_enabled; }
 size_t events_left() { return machine.script.size(); }
 
 int32_t last_wake_tick() { return machine.wake_tick; }
+
+bool unsaved_work_held() { return machine.unsaved_work; }
 
 void set_time_of_day(double seconds) { machine.clock_ms = seconds * 1000.0; }
 

@@ -46,6 +46,8 @@ void no_mouse();
 bool mouse_enabled();
 size_t events_left();
 int32_t last_wake_tick();  // what the last key_wait_until_tick() named, -1 for none
+// What the game last said of moves no file has (unsaved_work).
+bool unsaved_work_held();
 
 // The clock.
 void set_time_of_day(double seconds);

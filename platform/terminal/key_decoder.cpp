@@ -1,6 +1,8 @@
 #include "platform/terminal/key_decoder.h"
 
 #include <algorithm>
+#include <climits>
+#include <cwchar>
 #include <string_view>
 #include <vector>
 
@@ -14,6 +16,8 @@ using State = KeyDecoder::State;
 using namespace pc_scan;
 
 constexpr uint32_t escape_character = 27;
+// Beyond Unicode: what stands for bytes the locale's encoding makes no character of.
+constexpr uint32_t invalid_character = 0xFFFFFFFF;
 // No key's sequence is longer; a longer one is kept only this far.
 constexpr size_t longest_sequence = 32;
 // An X10 mouse report: ESC [ M and one byte each of button, column and row.
@@ -267,9 +271,29 @@ PcKey cut_short(const KeyDecoder& decoder) {
     return unknown_key;
 }
 
+void step(KeyDecoder& decoder, uint32_t c, int64_t now_ms, DecodedKeys& out);
+
+// The bytes of a character that something else cut short.
+void end_partial(KeyDecoder& decoder, int64_t now_ms, DecodedKeys& out) {
+    if (decoder.partial.empty()) return;
+    decoder.partial.clear();
+    step(decoder, invalid_character, now_ms, out);
+}
+
+// A character left unfinished is one key no set holds, whatever it came in.
 void end_if_late(KeyDecoder& decoder, DecodedKeys& out, int64_t now_ms) {
-    if (decoder.state != State::idle && now_ms >= decoder_deadline(decoder))
+    if (!decoder_waiting(decoder) || now_ms < decoder_deadline(decoder)) return;
+    if (!decoder.partial.empty())
+        end_partial(decoder, now_ms, out);
+    else
         finish(decoder, out, cut_short(decoder));
+}
+
+// What a terminal answers to the questions of the start (terminal_answers.h):
+// CSI ? and the parameters, ended by c, u or $y.
+bool is_answer(std::string_view sequence) {
+    char final = sequence.back();
+    return sequence.starts_with("[?") && (final == 'c' || final == 'u' || sequence.ends_with("$y"));
 }
 
 bool digits_only(std::string_view text) {
@@ -333,17 +357,65 @@ void step(KeyDecoder& decoder, uint32_t c, int64_t now_ms, DecodedKeys& out) {
         decoder.report_bytes_left = x10_report_bytes;
     } else if (MouseReport report = sgr_mouse_report(decoder.sequence); report.is_report) {
         finish_mouse(decoder, out, report);
+    } else if (decoder.answers_to_come && decoder.state == State::csi && is_answer(decoder.sequence)) {
+        decoder.answers_to_come = decoder.sequence.back() != 'c';  // the device attributes come last
+        finish(decoder, out, PcKey{});
     } else {
         finish(decoder, out,
                decoder.state == State::csi ? decode_csi_of(decoder) : decode_ss3(decoder.sequence));
     }
 }
 
+enum class Assembly : uint8_t { unfinished, whole, invalid };
+
+// What the locale's encoding makes of the bytes so far of one character.
+Assembly assemble(const std::string& bytes, uint32_t& character) {
+    std::mbstate_t state{};
+    wchar_t wide = 0;
+    std::size_t used = std::mbrtowc(&wide, bytes.data(), bytes.size(), &state);
+    if (used == static_cast<std::size_t>(-2))
+        return bytes.size() < MB_LEN_MAX ? Assembly::unfinished : Assembly::invalid;
+    if (used == static_cast<std::size_t>(-1)) return Assembly::invalid;
+    character = static_cast<uint32_t>(wide);
+    return Assembly::whole;
+}
+
+// The byte added to the character begun; false, and the byte left out, when
+// it cannot continue it.
+bool add_to_partial(KeyDecoder& decoder, uint8_t byte, int64_t now_ms, DecodedKeys& out) {
+    if (decoder.partial.empty()) decoder.partial_ms = now_ms;
+    decoder.partial += static_cast<char>(byte);
+    uint32_t character = 0;
+    Assembly assembly = assemble(decoder.partial, character);
+    if (assembly == Assembly::unfinished) return true;
+    if (assembly == Assembly::invalid && decoder.partial.size() > 1) {
+        decoder.partial.pop_back();
+        return false;
+    }
+    decoder.partial.clear();
+    step(decoder, assembly == Assembly::whole ? character : invalid_character, now_ms, out);
+    return true;
+}
+
 }  // namespace
+
+DecodedKeys decode_byte(KeyDecoder& decoder, uint8_t byte, int64_t now_ms) {
+    DecodedKeys out;
+    end_if_late(decoder, out, now_ms);
+    // An X10 mouse report's bytes are numbers, not text.
+    if (decoder.state == State::mouse_report) {
+        step(decoder, byte, now_ms, out);
+    } else if (!add_to_partial(decoder, byte, now_ms, out)) {
+        end_partial(decoder, now_ms, out);
+        add_to_partial(decoder, byte, now_ms, out);
+    }
+    return out;
+}
 
 DecodedKeys decode_character(KeyDecoder& decoder, uint32_t character, int64_t now_ms) {
     DecodedKeys out;
     end_if_late(decoder, out, now_ms);
+    end_partial(decoder, now_ms, out);
     step(decoder, character, now_ms, out);
     return out;
 }
@@ -351,6 +423,7 @@ DecodedKeys decode_character(KeyDecoder& decoder, uint32_t character, int64_t no
 DecodedKeys decode_key(KeyDecoder& decoder, PcKey key, int64_t now_ms) {
     DecodedKeys out;
     end_if_late(decoder, out, now_ms);
+    end_partial(decoder, now_ms, out);
     switch (decoder.state) {
         case State::idle:
             emit(out, key);
@@ -372,13 +445,18 @@ DecodedKeys decode_key(KeyDecoder& decoder, PcKey key, int64_t now_ms) {
 
 DecodedKeys decode_pause(KeyDecoder& decoder, int64_t now_ms) {
     DecodedKeys out;
-    if (decoder.state == State::escape)
+    if (decoder.state == State::escape && decoder.partial.empty())
         finish(decoder, out, plain_key(escape_character));
     else
         end_if_late(decoder, out, now_ms);
     return out;
 }
 
-bool decoder_waiting(const KeyDecoder& decoder) { return decoder.state != State::idle; }
+bool decoder_waiting(const KeyDecoder& decoder) {
+    return decoder.state != State::idle || !decoder.partial.empty();
+}
 
-int64_t decoder_deadline(const KeyDecoder& decoder) { return decoder.escape_ms + escape_delay_ms; }
+// A character begun is awaited first: the sequence it is in goes on after it.
+int64_t decoder_deadline(const KeyDecoder& decoder) {
+    return (decoder.partial.empty() ? decoder.escape_ms : decoder.partial_ms) + escape_delay_ms;
+}

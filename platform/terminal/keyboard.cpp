@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
+#include <string>
 #include <utility>
 
 #define NCURSES_WIDECHAR 1
@@ -22,8 +23,9 @@
 
 namespace {
 
-// Keys read ahead of the program, and the events of the mouse keys among them.
-KeyBuffer<8, 4> pending;
+// Keys read ahead of the program, and the events of the mouse keys among them:
+// room for all that one byte can complete.
+KeyBuffer<16, 4> pending;
 
 void push_key(PcKey key) { key_buffer_push(pending, key); }
 
@@ -61,16 +63,33 @@ bool push_keys(const DecodedKeys& keys) {
     return pending.count > before;
 }
 
-// Puts what curses read through the decoder; true if that completed a key. A
+// Bytes typed before the terminal answered the questions of the start, to be
+// read before anything curses reads, in the order they came.
+std::string typed_ahead;
+std::size_t typed_ahead_taken = 0;
+
+// The next byte or key: those typed ahead first, then curses' (ERR when
+// none is ready).
+int read_input() {
+    if (typed_ahead_taken == typed_ahead.size()) {
+        terminal::TypedAhead ahead = terminal::take_typed_ahead();
+        if (ahead.answers_to_come) decoder.answers_to_come = true;
+        typed_ahead = std::move(ahead.bytes);
+        typed_ahead_taken = 0;
+        if (typed_ahead.empty()) return wgetch(stdscr);
+    }
+    return static_cast<unsigned char>(typed_ahead[typed_ahead_taken++]);
+}
+
+// Puts what was read through the decoder; true if that completed a key. A
 // key curses knows by a code this platform has no name for (modified keys,
 // the keypad, the start of a mouse report) is decoded from the sequence the
 // terminal's description gives it.
-bool decode_read(int status, wint_t value, int64_t now) {
-    if (status != KEY_CODE_YES)
-        return push_keys(decode_character(decoder, static_cast<uint32_t>(value), now));
-    PcKey key = pc_key_from_curses(status, static_cast<uint32_t>(value));
+bool decode_read(int input, int64_t now) {
+    if (input < KEY_MIN) return push_keys(decode_byte(decoder, static_cast<uint8_t>(input), now));
+    PcKey key = pc_key_from_curses(KEY_CODE_YES, static_cast<uint32_t>(input));
     if (key.length == 0 || is_unknown(key)) {
-        if (char* sequence = keybound(static_cast<int>(value), 0)) {
+        if (char* sequence = keybound(input, 0)) {
             bool completed = false;
             for (const char* c = sequence; *c != '\0'; ++c)
                 completed |= push_keys(decode_character(decoder, static_cast<unsigned char>(*c), now));
@@ -83,12 +102,12 @@ bool decode_read(int status, wint_t value, int64_t now) {
 
 // Reads and forgets whatever the terminal has ready.
 void drop_ready_keys() {
-    wint_t value = 0;
-    int status = 0;
-    while ((status = wget_wch(stdscr, &value)) != ERR)
-        if (status == KEY_CODE_YES && value == KEY_RESIZE) terminal::resize_pending = 1;
+    int input = 0;
+    while ((input = read_input()) != ERR)
+        if (input == KEY_RESIZE) terminal::resize_pending = 1;
     KeyDecoder fresh;
     fresh.caps_lock = decoder.caps_lock;
+    fresh.answers_to_come = decoder.answers_to_come;
     decoder = fresh;
 }
 
@@ -108,16 +127,15 @@ bool take_ready_key() {
     }
     decoder.kitty_keys = terminal::keyboard_protocol();
     for (;;) {
-        wint_t value = 0;
-        int status = wget_wch(stdscr, &value);
+        int input = read_input();
         int64_t now = now_ms();
-        if (status == ERR) {
+        if (input == ERR) {
             if (push_keys(decode_pause(decoder, now))) return true;
             if (!decoder_waiting(decoder)) return false;
             wait_for_rest_of_sequence(decoder_deadline(decoder) - now);
-        } else if (status == KEY_CODE_YES && value == KEY_RESIZE) {
+        } else if (input == KEY_RESIZE) {
             terminal::resize_pending = 1;
-        } else if (decode_read(status, value, now)) {
+        } else if (decode_read(input, now)) {
             return true;
         }
     }

@@ -1,7 +1,8 @@
 // Taking the terminal and giving it back as it was found, on every way out:
 // a normal end, exit(), a signal that ends the program, a crash,
 // std::terminate or a stop; and the waits, the one place where the signals
-// that end or stop the program are let in.
+// that stop the program or resize its window are let in. A signal that ends
+// it is let in anywhere, however long the program works without waiting.
 #include <fcntl.h>
 #include <langinfo.h>
 #include <linux/kd.h>
@@ -21,6 +22,7 @@
 #include <exception>
 #include <initializer_list>
 #include <string>
+#include <utility>
 
 #define NCURSES_WIDECHAR 1
 #define NCURSES_NOMACROS
@@ -71,6 +73,7 @@ bool mouse_reporting = false;  // asked of the terminal, and so in the bytes abo
 bool speaks_keyboard_protocol = false;
 std::string keyboard_taken;
 std::string keyboard_given_back;
+TypedAhead typed_ahead;  // before the answers
 // GNU screen holds a lone ESC back while it reports the mouse: no mouse there.
 bool under_gnu_screen = false;
 
@@ -84,8 +87,9 @@ constexpr int crash_signals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTR
 // A crash of these at an instruction repeats when the handler returns.
 constexpr int fault_signals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL};
 
-sigset_t held_signals;  // blocked except while the program waits
-sigset_t wait_mask;     // the mask the program came with
+sigset_t held_signals;     // blocked except while the program waits
+sigset_t wait_mask;        // the mask the program came with
+sigset_t handled_signals;  // all the program handles, blocked while one handler runs
 std::array<struct sigaction, NSIG> previous_actions{};
 
 static_assert(std::atomic<int64_t>::is_always_lock_free, "the stop accounting runs in signal handlers");
@@ -138,15 +142,19 @@ bool modes_still_ours() {
 // Async-signal-safe. True if the terminal was the program's until now.
 // Also from the background: a script that shares the program's job may have
 // stopped first and the shell taken the terminal, and SIGTTOU would then stop
-// the program halfway; held back, it lets the calls through.
+// the program halfway; held back, it lets the calls through. The signals the
+// program handles are held too, so that one that ends it waits for the
+// terminal to be given back whole.
 bool give_back_raw(GivingBack why) {
     tone_off();
-    if (!terminal_taken) return false;
+    sigset_t held = handled_signals, mask;
+    sigaddset(&held, SIGTTOU);
+    sigprocmask(SIG_BLOCK, &held, &mask);
+    if (!terminal_taken) {
+        sigprocmask(SIG_SETMASK, &mask, nullptr);
+        return false;
+    }
     terminal_taken = 0;
-    sigset_t background_stop, mask;
-    sigemptyset(&background_stop);
-    sigaddset(&background_stop, SIGTTOU);
-    sigprocmask(SIG_BLOCK, &background_stop, &mask);
     write_all(out_fd, restore_bytes, restore_length);
     // In the background the input is the shell's, and the modes may be too. A
     // terminal that is not the controlling one has no background.
@@ -164,7 +172,7 @@ alignas(16) char crash_signal_stack[64 * 1024];
 void set_handler(int sig, void (*handler)(int)) {
     struct sigaction action {};
     action.sa_handler = handler;
-    action.sa_mask = held_signals;
+    action.sa_mask = handled_signals;
     action.sa_flags = SA_RESTART;
     sigaction(sig, &action, nullptr);
 }
@@ -250,9 +258,10 @@ void give_back_at_exit() { leave(); }
 
 void install_handlers() {
     sigemptyset(&held_signals);
-    for (int sig : ending_signals) sigaddset(&held_signals, sig);
-    for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) sigaddset(&held_signals, sig);
     for (int sig : {SIGTSTP, SIGCONT, SIGWINCH}) sigaddset(&held_signals, sig);
+    handled_signals = held_signals;
+    for (int sig : ending_signals) sigaddset(&handled_signals, sig);
+    for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) sigaddset(&handled_signals, sig);
 
     auto take_over = [](int sig, auto install) {
         // A signal the program was started to ignore (nohup, a background job) stays ignored.
@@ -272,7 +281,7 @@ void install_handlers() {
         take_over(sig, [](int s) {
             struct sigaction action {};
             action.sa_sigaction = on_crash;
-            action.sa_mask = held_signals;
+            action.sa_mask = handled_signals;
             action.sa_flags = SA_SIGINFO | SA_ONSTACK;
             sigaction(s, &action, nullptr);
         });
@@ -350,9 +359,13 @@ void prepare_restore_bytes() {
     // Without an alternate screen, a cleared one with the cursor at the top, as
     // the PC's mode change left it.
     if (!alternate_screen) bytes += capability("clear");
+    // Whole for a signal's handler, which may come at any moment.
+    sigset_t found_mask;
+    sigprocmask(SIG_BLOCK, &handled_signals, &found_mask);
     restore_length = std::min(bytes.size(), sizeof restore_bytes);
     std::memcpy(restore_bytes, bytes.data(), restore_length);
     restore_ends_reports = mouse_reporting;
+    sigprocmask(SIG_SETMASK, &found_mask, nullptr);
     take_back_bytes = capability("smcup") + capability("enacs") + capability("smkx") + block_cursor;
     if (mouse_reporting) take_back_bytes += mouse_reporting_on;
 }
@@ -370,8 +383,9 @@ void set_input_modes() {
     }
 }
 
-// The answers come at once from a terminal at hand; over a slow link a late
-// answer is read later as a key no set holds, and the keyboard stays as it was.
+// The answers come at once from a terminal at hand; over a slow link, or
+// behind many keys typed meanwhile, a late answer is read later as no key,
+// and the keyboard stays as it was.
 constexpr int answer_wait_ms = 100;
 
 TerminalAnswers ask_about_keyboard() {
@@ -383,15 +397,15 @@ TerminalAnswers ask_about_keyboard() {
         int64_t left_ms = (deadline - now_ns()) / 1'000'000;
         pollfd input{in_fd, POLLIN, 0};
         if (left_ms <= 0 || poll(&input, 1, static_cast<int>(left_ms)) <= 0) break;
-        char buffer[256];
+        char buffer[4096];
         ssize_t n = read(in_fd, buffer, sizeof buffer);
         if (n <= 0) break;
         bytes.append(buffer, static_cast<size_t>(n));
         answers = read_answers(bytes);
     }
     // Keys typed meanwhile are read as if they came now.
-    for (auto c = answers.typed.rbegin(); c != answers.typed.rend(); ++c)
-        ungetch(static_cast<unsigned char>(*c));
+    typed_ahead.bytes += answers.typed;
+    typed_ahead.answers_to_come = !answers.complete;
     return answers;
 }
 
@@ -470,6 +484,8 @@ std::string capability(const char* name, int first, int second) {
 bool has_flag(const char* name) { return tigetflag(name) > 0; }
 
 bool keyboard_protocol() { return speaks_keyboard_protocol; }
+
+TypedAhead take_typed_ahead() { return std::exchange(typed_ahead, {}); }
 
 bool raise_signal_of_key(uint8_t byte) {
     if (!speaks_keyboard_protocol || (program_modes.c_lflag & ISIG) == 0) return false;

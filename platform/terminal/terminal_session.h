@@ -20,6 +20,14 @@ bool active();
 void enter();
 // Gives the terminal back as it was found. Idempotent.
 void leave();
+// What came before the terminal's answers to the questions of the start:
+// the keys typed meanwhile, every byte, to be read first; and whether the
+// answers are still to come, among the keys. Taken once.
+struct TypedAhead {
+    std::string bytes;
+    bool answers_to_come = false;
+};
+TypedAhead take_typed_ahead();
 // After a stop, behind whose back the shell may have set the terminal its own way.
 void take_back_after_stop();
 
@@ -47,8 +55,11 @@ int64_t time_of_tick(int32_t tick);
 
 // Sleeps until the terminal has input (when `for_input`), a signal has been
 // handled or the monotonic deadline (now_ns(); negative for none) has come.
-// The signals that end or stop the program are held back outside these
-// waits, so that their handlers never run inside an update. A hang-up or the
+// The signals that stop the program or resize its window are held back
+// outside these waits, so that their handlers never run inside an update;
+// those that end it are not, so that it ends at once however long it works
+// without waiting (the bytes that give the terminal back begin with CAN,
+// which ends a sequence an update was sending). A hang-up or the
 // end of input on the terminal ends the program. True if input is there.
 bool wait(int64_t deadline_ns, bool for_input);
 // Ends the program as a hang-up does: the terminal is gone.

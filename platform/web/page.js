@@ -1,11 +1,10 @@
 // The page around the program: what only the browser can do. The program
 // (platform/web/web.cpp) draws, maps keys and keeps time; this shows its
-// image, hands it key events, wakes it, sounds its tones and keeps its folder.
+// image, hands it key events, wakes it and sounds its tones; storage.js keeps
+// its folder and files.js the saved games beside the screen.
 "use strict";
 
 var Module = (function () {
-  var folder = "/brincaldo";
-  var largestUpload = 65536;
   var canvas = document.getElementById("screen");
   var context = canvas.getContext("2d");
   var image = null;
@@ -14,12 +13,8 @@ var Module = (function () {
   var audio = null;
   var running = true;
   var folderLoaded = false;
-  var syncPending = false;
-  var syncing = false;
-  var syncAgain = false;
 
   var page = {
-    saves: 0,  // game-folder syncs done, for the tests
     finished: false,
 
     show: function (heap, pointer, x, y, width, height) {
@@ -209,8 +204,13 @@ var Module = (function () {
   }
   page.takingKeys = takingKeys;
 
+  // The saved games' own controls and questions take their keys.
+  function forTheFiles(event) {
+    return event.target instanceof Element && event.target.closest("#files") !== null;
+  }
+
   document.addEventListener("keydown", function (event) {
-    if (!takingKeys()) return;
+    if (!takingKeys() || forTheFiles(event)) return;
     page.lastKeyAt = event.timeStamp;
     put(Module._web_key_text(), event.key);
     put(Module._web_code_text(), event.code);
@@ -220,7 +220,7 @@ var Module = (function () {
     if (audio === null) setTimeout(startAudio, 0);
   });
   document.addEventListener("keyup", function (event) {
-    if (!takingKeys()) return;
+    if (!takingKeys() || forTheFiles(event)) return;
     // Alt released alone opens Firefox's menu bar (and Chromium's menu on
     // some systems), which would then take the next letter from the game.
     if (event.key === "Alt") event.preventDefault();
@@ -240,117 +240,6 @@ var Module = (function () {
   window.addEventListener("resize", fitScreen);
   fitScreen();
 
-  // The game folder: IndexedDB, written back after every change, once the
-  // program has finished making it (it sleeps next).
-  function persist() {
-    if (syncPending) return;
-    syncPending = true;
-    setTimeout(function () {
-      syncPending = false;
-      if (syncing) {
-        syncAgain = true;
-        return;
-      }
-      syncing = true;
-      Module.FS.syncfs(false, function () {
-        syncing = false;
-        page.saves += 1;
-        listFiles();
-        if (syncAgain) {
-          syncAgain = false;
-          persist();
-        }
-      });
-    }, 0);
-  }
-
-  function inFolder(path) {
-    return typeof path === "string" && path.indexOf(folder + "/") === 0;
-  }
-
-  function watchFolder(FS) {
-    var close = FS.close, rename = FS.rename, unlink = FS.unlink;
-    FS.close = function (stream) {
-      var written = inFolder(stream.path) && (stream.flags & 3) !== 0;
-      close.apply(FS, arguments);
-      if (written) persist();
-    };
-    FS.rename = function (from, to) {
-      rename.apply(FS, arguments);
-      if (inFolder(FS.lookupPath(to).path)) persist();
-    };
-    FS.unlink = function (path) {
-      unlink.apply(FS, arguments);
-      persist();
-    };
-  }
-
-  function listFiles() {
-    var select = document.getElementById("saved");
-    var names = Module.FS.readdir(folder).filter(function (name) {
-      return Module.FS.isFile(Module.FS.stat(folder + "/" + name).mode);
-    }).sort();
-    select.textContent = "";
-    names.forEach(function (name) {
-      var option = document.createElement("option");
-      option.textContent = name;
-      select.appendChild(option);
-    });
-    document.getElementById("download").disabled = names.length === 0;
-  }
-
-  function say(text) {
-    document.getElementById("file-message").textContent = text;
-  }
-
-  document.getElementById("download").addEventListener("click", function () {
-    var name = document.getElementById("saved").value;
-    if (!name) return;
-    var bytes = Module.FS.readFile(folder + "/" + name);
-    var link = document.createElement("a");
-    link.href = URL.createObjectURL(new Blob([bytes], {type: "application/octet-stream"}));
-    link.download = name;
-    document.body.appendChild(link);
-    link.click();
-    link.remove();
-    setTimeout(function () { URL.revokeObjectURL(link.href); }, 1000);
-    canvas.focus();
-  });
-
-  // A file brought in keeps its own name, in the game folder and nowhere else.
-  function bringIn(file) {
-    var name = file.name;
-    if (!folderLoaded) return;
-    if (name === "" || name.charAt(0) === "." || /[\/\\\u0000]/.test(name)) {
-      say("Ese nombre de fichero no vale aquí.");
-      return;
-    }
-    if (file.size > largestUpload) {
-      say(name + ": es demasiado grande para ser una partida.");
-      return;
-    }
-    file.arrayBuffer().then(function (buffer) {
-      Module.FS.writeFile(folder + "/" + name, new Uint8Array(buffer));
-      persist();
-      say("Traído: " + name);
-    });
-  }
-
-  document.getElementById("upload").addEventListener("change", function (event) {
-    if (event.target.files.length > 0) bringIn(event.target.files[0]);
-    event.target.value = "";
-    canvas.focus();
-  });
-  document.addEventListener("dragover", function (event) {
-    event.preventDefault();
-    document.body.classList.add("dragging");
-  });
-  document.addEventListener("dragleave", function () { document.body.classList.remove("dragging"); });
-  document.addEventListener("drop", function (event) {
-    event.preventDefault();
-    document.body.classList.remove("dragging");
-    if (event.dataTransfer.files.length > 0) bringIn(event.dataTransfer.files[0]);
-  });
   document.getElementById("restart").addEventListener("click", function () { location.reload(); });
 
   // The site kept for playing offline (service-worker.js), once the page has
@@ -369,17 +258,9 @@ var Module = (function () {
   return {
     brincaldo: page,
     preRun: [function () {
-      var FS = Module.FS;
-      FS.mkdir(folder);
-      FS.mount(FS.filesystems.IDBFS, {}, folder);
-      FS.chdir(folder);
-      watchFolder(FS);
-      // The program starts at once; its keys wait for the folder, which only
-      // they can make it open.
-      FS.syncfs(true, function () {
-        folderLoaded = true;
-        listFiles();
-      });
+      // The program starts at once; its keys wait for the folder (storage.js),
+      // which only they can make it open.
+      savedGames.load().then(function () { folderLoaded = true; });
     }]
   };
 })();

@@ -4,6 +4,7 @@
 // can do is in page.js, reached through Module.brincaldo.
 #include <emscripten.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -16,6 +17,7 @@
 #include "platform/key_buffer.h"
 #include "platform/key_wait.h"
 #include "platform/platform.h"
+#include "platform/web/file_names.h"
 #include "platform/web/screen_image.h"
 #include "platform/web/web_keys.h"
 #include "platform/web/web_pointer.h"
@@ -35,6 +37,11 @@ EM_ASYNC_JS(void, js_sleep_ms, (int ms), { await Module.brincaldo.sleep(ms); });
 EM_JS(void, js_tone_on, (int hz), { Module.brincaldo.toneOn(hz); });
 EM_JS(void, js_tone_off, (), { Module.brincaldo.toneOff(); });
 EM_JS(void, js_ended, (), { Module.brincaldo.ended(); });
+// Resolves once the site's storage holds the file, or says it could not.
+EM_ASYNC_JS(int, js_keep_file, (const char* path), {
+    return (await Module.brincaldo.keepFile(UTF8ToString(path))) ? 1 : 0;
+});
+EM_JS(void, js_unsaved_work, (int held), { Module.brincaldo.unsavedWork = held !== 0; });
 // clang-format on
 
 namespace {
@@ -103,6 +110,11 @@ double ms_until_tick(int32_t tick) {
 char key_text[64];
 char code_text[64];
 
+// The name of a file brought in, which the page writes here as UTF-8 before
+// it calls web_folder_name; room for any name a system gives a file, and a
+// longer one cut still refused.
+char name_text[1024];
+
 }  // namespace
 
 // What the page calls.
@@ -110,6 +122,19 @@ extern "C" {
 
 EMSCRIPTEN_KEEPALIVE char* web_key_text() { return key_text; }
 EMSCRIPTEN_KEEPALIVE char* web_code_text() { return code_text; }
+EMSCRIPTEN_KEEPALIVE char* web_name_text() { return name_text; }
+EMSCRIPTEN_KEEPALIVE int web_name_text_size() { return sizeof name_text; }
+
+// The name the game folder keeps a file brought in under, written back at
+// web_name_text, or why it is refused (a NameRefusal other than none).
+EMSCRIPTEN_KEEPALIVE int web_folder_name() {
+    FolderName kept = folder_name_of(name_text);
+    if (kept.refusal == NameRefusal::none) {
+        kept.name.copy(name_text, sizeof name_text - 1);
+        name_text[std::min(kept.name.size(), sizeof name_text - 1)] = '\0';
+    }
+    return static_cast<int>(kept.refusal);
+}
 
 // A keydown: what it gives the program; bit 0 of the result asks the page to
 // prevent the browser's own action, bit 1 to wake the program.
@@ -268,3 +293,7 @@ uint32_t delay_ms_until_key(uint32_t ms) {
 }
 
 int32_t ticks_since_midnight() { return bios_ticks(ns_of_ms(start_time_of_day_ms), elapsed_ns()); }
+
+bool file_kept(const char* path) { return js_keep_file(path) != 0; }
+
+void unsaved_work(bool held) { js_unsaved_work(held ? 1 : 0); }

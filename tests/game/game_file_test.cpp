@@ -4,7 +4,9 @@
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -14,6 +16,7 @@
 #include "console/cp437_text.h"
 #include "game/board.h"
 #include "game/game.h"
+#include "game/record.h"
 #include "tests/game/game_file_bytes.h"
 #include "tests/game/game_script.h"
 #include "tests/support/fixture.h"
@@ -223,6 +226,29 @@ TEST_F(GameFile, ASavedGameLoadsBackAtItsInitialPosition) {
     expect_status_lines_blank();
 }
 
+// What a browser asks about before its tab is closed.
+TEST_F(GameFile, TheMachineIsToldOfMovesNoFileHoldsUntilTheyAreSavedOrAGameIsRead) {
+    record_clear();
+    EXPECT_FALSE(scripted::unsaved_work_held());
+    record_append({3, 3, 0, 0});
+    EXPECT_TRUE(scripted::unsaved_work_held());
+    scripted::key(key_enter);
+    save("PARTIDA");
+    EXPECT_FALSE(scripted::unsaved_work_held());
+
+    record_append({1, 3, 3, 3});
+    EXPECT_TRUE(scripted::unsaved_work_held());
+    game_directory = "no-hay/";
+    scripted::key(key_space);
+    save("OTRA");
+    EXPECT_TRUE(scripted::unsaved_work_held()) << "a failed save keeps them unsaved";
+
+    game_directory.clear();
+    scripted::key(key_enter);
+    load("PARTIDA");
+    EXPECT_FALSE(scripted::unsaved_work_held());
+}
+
 TEST_F(GameFile, FilesThatDoNotHoldAGameAreRefusedAndTheGameIsUntouched) {
     const std::vector<Jump> three_jumps =
         with_removal({3, 3, 0, 0}, {{1, 3, 3, 3}, {2, 1, 2, 3}, {2, 4, 2, 2}});
@@ -382,6 +408,72 @@ TEST_F(GameFile, WhatIsNotARegularFileIsRefusedAtOnceAndLeftAsItWas) {
     char waiting[8] = {};
     EXPECT_EQ(read(peer, waiting, sizeof waiting), 3) << "nothing was read from the FIFO nor written into it";
     close(peer);
+}
+
+namespace {
+
+// A process of its own that waits to open the FIFO, at the end given, and
+// then reads or writes one byte through it; its exit status 0 says the byte
+// went through, so that the end it waited for was opened by this test alone.
+pid_t wait_at_fifo(const char* name, int flags) {
+    pid_t pid = fork();
+    if (pid != 0) return pid;
+    signal(SIGPIPE, SIG_DFL);
+    int fd = open(name, flags);
+    char byte = 'w';
+    bool through =
+        fd >= 0 && (flags == O_WRONLY ? write(fd, &byte, 1) == 1 : read(fd, &byte, 1) == 1 && byte == 'r');
+    _exit(through ? 0 : 1);
+}
+
+bool in_open(pid_t pid) {
+    std::ifstream calls("/proc/" + std::to_string(pid) + "/syscall");
+    long call = -1;
+    calls >> call;
+    return call == SYS_openat || call == SYS_open;
+}
+
+// Until the process waits in its open: before, a look at the FIFO could not wake it.
+bool comes_to_open(pid_t pid) {
+    for (int i = 0; i < 6000 && !in_open(pid); ++i) usleep(10'000);
+    return in_open(pid);
+}
+
+int exit_status(pid_t pid) {
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+}  // namespace
+
+TEST_F(GameFile, AFifoWhoseOtherEndWaitsIsNeitherOpenedNorWoken) {
+    ASSERT_EQ(mkfifo("ESCRIBE.brk", 0644), 0);
+    ASSERT_EQ(mkfifo("LEE.brk", 0644), 0);
+    pid_t writer = wait_at_fifo("ESCRIBE.brk", O_WRONLY);
+    pid_t reader = wait_at_fifo("LEE.brk", O_RDONLY);
+    EXPECT_TRUE(comes_to_open(writer));
+    EXPECT_TRUE(comes_to_open(reader));
+    record_moves({{3, 3, 0, 0}}, 0);
+    for (const char* name : {"ESCRIBE", "LEE"}) {
+        SCOPED_TRACE(name);
+        expect_refused_for_reading_and_saving(name);
+    }
+
+    EXPECT_TRUE(in_open(writer));
+    EXPECT_TRUE(in_open(reader));
+    // Their other ends opened only now: each byte goes through.
+    int from_writer = open("ESCRIBE.brk", O_RDONLY | O_NONBLOCK);
+    int to_reader = open("LEE.brk", O_WRONLY | O_NONBLOCK);
+    EXPECT_EQ(write(to_reader, "r", 1), 1);
+    EXPECT_EQ(exit_status(writer), 0) << "the waiting writer was woken by the program and lost its byte";
+    EXPECT_EQ(exit_status(reader), 0)
+        << "the waiting reader was woken by the program and read an end of file";
+    char byte = 0;
+    EXPECT_EQ(read(from_writer, &byte, 1), 1);
+    EXPECT_EQ(byte, 'w');
+    close(from_writer);
+    close(to_reader);
 }
 
 TEST_F(GameFile, ASaveThroughALinkReplacesOnlyTheRegularFileItReaches) {
@@ -548,4 +640,115 @@ TEST_F(GameFile, AWriteProtectedFileIsNotReplaced) {
     run_until_waiting([] { save("PARTIDA"); });
     EXPECT_EQ(hint_line(0), "En el fichero \"PARTIDA.brk\" no se puede grabar");
     EXPECT_EQ(read_bytes("PARTIDA.brk"), old_content);
+}
+
+namespace {
+
+struct stat stat_of(const char* name) {
+    struct stat found {};
+    EXPECT_EQ(stat(name, &found), 0) << name;
+    return found;
+}
+
+const Bytes old_game = game_file_bytes(60, {{3, 3, 0, 0}});
+const Bytes new_game = game_file_bytes(0, with_removal({3, 3, 0, 0}, {{1, 3, 3, 3}}));
+
+void record_new_game() { record_moves(with_removal({3, 3, 0, 0}, {{1, 3, 3, 3}}), 1); }
+
+}  // namespace
+
+TEST_F(GameFile, WritingOverAFileWithOtherNamesWritesItInPlaceSoThatEveryNameHoldsTheNewGame) {
+    write_bytes("PARTIDA.brk", old_game);
+    std::filesystem::create_hard_link("PARTIDA.brk", "OTRO.brk");
+    ino_t inode = stat_of("PARTIDA.brk").st_ino;
+    record_new_game();
+    scripted::keys({'s', key_enter});
+    save("PARTIDA");
+    EXPECT_EQ(read_bytes("PARTIDA.brk"), new_game);
+    EXPECT_EQ(read_bytes("OTRO.brk"), new_game);
+    EXPECT_EQ(stat_of("PARTIDA.brk").st_ino, inode);
+    EXPECT_EQ(stat_of("PARTIDA.brk").st_nlink, 2u);
+    EXPECT_EQ(folder_entries(folder), (std::vector<std::string>{"OTRO.brk", "PARTIDA.brk"}));
+
+    // Of another length, one write could leave it torn: refused, untouched.
+    write_bytes("CORTA.brk", old_content);
+    std::filesystem::create_hard_link("CORTA.brk", "CORTA2.brk");
+    scripted::key('s');
+    run_until_waiting([] { save("CORTA"); });
+    EXPECT_EQ(hint_line(0), "En el fichero \"CORTA.brk\" no se puede grabar");
+    EXPECT_EQ(read_bytes("CORTA.brk"), old_content);
+    EXPECT_EQ(folder_entries(folder),
+              (std::vector<std::string>{"CORTA.brk", "CORTA2.brk", "OTRO.brk", "PARTIDA.brk"}));
+}
+
+TEST_F(GameFile, SavingOverAnotherUsersFileKeepsItTheirsAndDropsASetuidBit) {
+    if (geteuid() != 0) GTEST_SKIP() << "a file of another user's, written over, needs root";
+    struct Case {
+        const char* name;
+        uid_t owner;
+        gid_t group;
+        mode_t mode;
+        mode_t kept_mode;
+    };
+    const Case cases[] = {
+        {"AJENA", another_user, another_user, 0640, 0640},
+        {"GRUPO", 0, another_user, 0660, 0660},
+        {"SETUID", another_user, another_user, 04750, 0750},
+    };
+    record_new_game();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string path = std::string(c.name) + ".brk";
+        write_bytes(path, old_game);
+        ASSERT_EQ(chown(path.c_str(), c.owner, c.group), 0);
+        ASSERT_EQ(chmod(path.c_str(), c.mode), 0);
+        ino_t inode = stat_of(path.c_str()).st_ino;
+        scripted::keys({'s', key_enter});
+        save(c.name);
+        struct stat after = stat_of(path.c_str());
+        EXPECT_EQ(read_bytes(path), new_game);
+        EXPECT_EQ(after.st_uid, c.owner);
+        EXPECT_EQ(after.st_gid, c.group);
+        EXPECT_EQ(after.st_mode & 07777, c.kept_mode);
+        EXPECT_EQ(after.st_ino, inode);
+    }
+    EXPECT_EQ(folder_entries(folder), (std::vector<std::string>{"AJENA.brk", "GRUPO.brk", "SETUID.brk"}));
+}
+
+namespace {
+
+// A file as a save cut short leaves it, its time put back by the seconds given.
+void leave_behind(const std::string& name, int seconds_ago) {
+    write_bytes(name, old_game);
+    auto when = std::filesystem::last_write_time(name) - std::chrono::seconds(seconds_ago);
+    std::filesystem::last_write_time(name, when);
+}
+
+}  // namespace
+
+TEST_F(GameFile, ASaveRemovesTheHiddenFilesThatSavesCutShortLeftIfTheyAreTheUsersAndAMinuteOld) {
+    std::vector<std::string> kept = {".PARTIDA.brk.brincaldo-Ab3dE9",
+                                     ".bashrc.backup",
+                                     "PARTIDA.brk.Ab3dE9",
+                                     ".X.brincaldo-123",
+                                     ".ENLACE.brk.brincaldo-zzzzzz",
+                                     ".CARPETA.brk.brincaldo-000000"};
+    leave_behind(".VIEJA.brk.brincaldo-Q1w2E3", 61);
+    leave_behind(".OTRA.brincaldo-aaaaaa", 3600);
+    leave_behind(kept[0], 50);  // a save that may still be running
+    for (std::size_t i = 1; i < 4; ++i) leave_behind(kept[i], 3600);
+    std::filesystem::create_symlink(".VIEJA.brk.brincaldo-Q1w2E3", kept[4]);
+    std::filesystem::create_directory(kept[5]);
+    std::filesystem::last_write_time(kept[5], std::filesystem::last_write_time(kept[1]));
+    if (geteuid() == 0) {
+        kept.push_back(".AJENA.brk.brincaldo-Ajena1");
+        leave_behind(kept.back(), 3600);
+        ASSERT_EQ(chown(kept.back().c_str(), another_user, another_user), 0);
+    }
+    record_new_game();
+    scripted::key(key_enter);
+    save("NUEVA");
+    kept.push_back("NUEVA.brk");
+    std::sort(kept.begin(), kept.end());
+    EXPECT_EQ(folder_entries(folder), kept);
 }

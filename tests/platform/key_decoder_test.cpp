@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -250,4 +252,95 @@ TEST(KeyDecoder, TypedCharactersPassAsTheirPcKeys) {
         {"Enter", U"\r", {{13}}},
         {"Tab", U"\t", {{9}}},
     });
+}
+
+namespace {
+
+// The character set of the locale named, for one test, and the one found after.
+class CharacterSet {
+public:
+    explicit CharacterSet(const char* locale) : found(std::setlocale(LC_CTYPE, nullptr)) {
+        named = std::setlocale(LC_CTYPE, locale) != nullptr;
+    }
+    ~CharacterSet() { std::setlocale(LC_CTYPE, found.c_str()); }
+    CharacterSet(const CharacterSet&) = delete;
+    CharacterSet& operator=(const CharacterSet&) = delete;
+    bool named = false;
+
+private:
+    std::string found;
+};
+
+Keys typed_bytes(std::string_view bytes) {
+    Feed feed;
+    for (char c : bytes) feed.collect(decode_byte(feed.decoder, static_cast<uint8_t>(c), feed.now));
+    return feed.pause().wait(escape_delay_ms).pause().keys;
+}
+
+}  // namespace
+
+TEST(KeyDecoder, ABytePartOfNoCharacterIsOneKeyNoSetHoldsAndNeverTakesTheNextKey) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        Keys keys;
+    };
+    const std::vector<Case> in_both = {
+        {"\\xff j", "\xffj", {unknown, {'j'}}},
+        {"\\xc3 j", "\xc3j", {unknown, {'j'}}},
+        {"x \\xff \\xfe y", "x\xff\xfey", {{'x'}, unknown, unknown, {'y'}}},
+        {"a first byte alone", "\xc3", {unknown}},
+        {"in an escape sequence",
+         "\x1b[1\xff"
+         "A",
+         {unknown, unknown, {'A'}}},
+        {"after ESC", "\x1b\xffj", {unknown, {'j'}}},
+    };
+    const std::vector<Case> in_utf8 = {
+        {"ñ", "\xc3\xb1", {{164}}},
+        {"Alt+ñ is no key", "\x1b\xc3\xb1j", {unknown, {'j'}}},
+        {"a character cut short by a letter", "\xe2\x82j", {unknown, {'j'}}},
+        {"cut short by another character", "\xe2\x82\xc3\xb1", {unknown, {164}}},
+        {"a character CP437 lacks", "\xe2\x82\xac", {unknown}},
+    };
+    for (const char* locale : {"C.UTF-8", "C"}) {
+        CharacterSet set(locale);
+        ASSERT_TRUE(set.named) << locale;
+        std::vector<Case> cases = in_both;
+        if (std::string_view(locale) == "C.UTF-8") cases.insert(cases.end(), in_utf8.begin(), in_utf8.end());
+        for (const Case& c : cases) {
+            EXPECT_EQ(typed_bytes(c.bytes), c.keys) << locale << ": " << c.name;
+        }
+    }
+}
+
+TEST(KeyDecoder, ACharacterBegunWaitsForItsRestUntilTheDelayIsOver) {
+    CharacterSet set("C.UTF-8");
+    ASSERT_TRUE(set.named);
+    Feed feed;
+    int64_t start = feed.now;
+    feed.collect(decode_byte(feed.decoder, 0xc3, feed.now));
+    feed.pause();
+    EXPECT_TRUE(feed.keys.empty());
+    EXPECT_TRUE(decoder_waiting(feed.decoder));
+    EXPECT_EQ(decoder_deadline(feed.decoder), start + escape_delay_ms);
+    feed.wait(escape_delay_ms - 1);
+    feed.collect(decode_byte(feed.decoder, 0xb1, feed.now));
+    EXPECT_EQ(feed.keys, (Keys{{164}})) << "the rest came in time";
+
+    Feed late;
+    late.collect(decode_byte(late.decoder, 0xc3, late.now));
+    late.wait(escape_delay_ms).pause();
+    EXPECT_EQ(late.keys, (Keys{unknown}));
+    EXPECT_FALSE(decoder_waiting(late.decoder));
+}
+
+TEST(KeyDecoder, TheTerminalsLateAnswersAreNoKeyAndOnlyThey) {
+    Feed feed;
+    feed.decoder.answers_to_come = true;
+    feed.text(U"a\x1b[?1u\x1b[?1036;2$yb\x1b[?62;22cc\x1b[?62;22c").pause();
+    EXPECT_EQ(feed.keys, (Keys{{'a'}, {'b'}, {'c'}, unknown}))
+        << "after the device attributes, which come last, such a sequence is a key no set holds again";
+    EXPECT_FALSE(feed.decoder.answers_to_come);
+    EXPECT_EQ(Feed{}.text(U"\x1b[?1u").pause().keys, Keys{unknown}) << "no answers awaited";
 }

@@ -61,7 +61,7 @@ def send(pane, how, what):
 
 def keys_shown(pane):
     row = pane.rows()[0].split()
-    return int(row[1]) if len(row) == 2 and row[0] == "keys" and row[1].isdigit() else -1
+    return int(row[1]) if len(row) >= 2 and row[0] == "keys" and row[1].isdigit() else -1
 
 
 def key_shown(pane, number):

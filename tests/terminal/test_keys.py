@@ -1,7 +1,8 @@
 """Keys do nothing the user did not ask for: Alt and a letter, which a
 terminal sends as ESC and the letter, is one key every key set refuses, not
 ESC and then the letter; keys typed while the window is too small to show the
-screen are dropped, and Ctrl-C still ends the program then."""
+screen are dropped, and Ctrl-C still ends the program then; a byte that is no
+character in the locale's encoding takes no key with it."""
 
 import signal
 import sys
@@ -101,7 +102,24 @@ def ctrl_c_while_too_small(pane, program):
     check_terminal_given_back(pane, program, marker, status=128 + signal.SIGINT)
 
 
+def bad_bytes_in_the_name_field(pane, program):
+    """x, two bytes that are no character, y: the name is xy, in C.UTF-8 and in C."""
+    for locale in ("C.UTF-8", "C"):
+        pane.type_line("clear")
+        marker = pane.print_marker(f"bytes-{locale}")
+        pane.run_program(program, before=f"LC_ALL={locale}")
+        pane.wait_for("the title", lambda: any("Brincaldo" in row for row in pane.rows()))
+        pane.keys("f", "l")
+        pane.wait_for("the name dialog", lambda: shows(pane, "Escribe el nombre del fichero:"))
+        pane.keys("F5")
+        pane.tmux("send-keys", "-H", "78", "ff", "fe", "79")
+        pane.wait_for(f"xy in the name field with LC_ALL={locale}", lambda: pane.rows()[15][28:36].strip() == "xy")
+        pane.keys("C-c")
+        check_terminal_given_back(pane, program, marker, status=128 + signal.SIGINT)
+
+
 def all_of_them(pane, program):
+    bad_bytes_in_the_name_field(pane, program)
     alt_s_on_the_menu_bar(pane, program)
     alt_a_in_play(pane, program)
     keys_typed_while_too_small(pane, program)

@@ -36,6 +36,8 @@ def whole_at_80x24(pane, program):
     pane.keys("C-c")
     pane.wait_for("the program to end", lambda: not child_running(pane.shell_pid, program))
     pane.resize(80, 25)
+    # Else the next program may start at 80x24 and be resized after its first frame.
+    pane.wait_for("the terminal to be 80x25 again", lambda: pane.tty_size() == (80, 25))
 
 
 # The cells of the pane as they look, from a capture with escapes (whose

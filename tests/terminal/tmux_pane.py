@@ -143,6 +143,16 @@ class Pane:
             os.close(fd)
         return columns, lines
 
+    def tty_size(self):
+        """The pane's terminal size as a program there reads it: tmux may
+        give it a moment after resize-window."""
+        fd = os.open(self.display("#{pane_tty}"), os.O_RDONLY | os.O_NOCTTY)
+        try:
+            lines, columns, _, _ = struct.unpack("HHHH", fcntl.ioctl(fd, termios.TIOCGWINSZ, bytes(8)))
+        finally:
+            os.close(fd)
+        return columns, lines
+
     def run_program(self, program, before="", after=""):
         """Runs the program from the shell, having saved the terminal modes;
         `before` goes in front of it on the command line (TERM=linux, exec),

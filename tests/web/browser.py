@@ -72,7 +72,7 @@ class Browser:
                     said = log.read().decode(errors="replace").strip()
                     raise RuntimeError("chromium did not start" + (f"; it says:\n{said}" if said else ""))
                 time.sleep(0.05)
-        port = self.read_port_file(port_file)[0]
+        port = self.port = self.read_port_file(port_file)[0]
         targets = self.http_json(port, "/json/list")
         page = next(t for t in targets if t["type"] == "page")
         self.socket = websocket.create_connection(page["webSocketDebuggerUrl"], timeout=30,
@@ -128,15 +128,26 @@ class Browser:
 
     # The protocol.
 
-    def call(self, method, **params):
+    # A page that asks before it is left (a game with moves not saved) is left
+    # all the same, unless a test sets this to answer the question itself.
+    leave_unasked = True
+
+    def send(self, method, **params):
         self.next_id += 1
         self.socket.send(json.dumps({"id": self.next_id, "method": method, "params": params}))
+        return self.next_id
+
+    def call(self, method, **params):
+        wanted = self.send(method, **params)
         while True:
             message = json.loads(self.socket.recv())
-            if message.get("id") == self.next_id:
+            if message.get("id") == wanted:
                 if "error" in message:
                     raise RuntimeError(f"{method}: {message['error']}")
                 return message.get("result", {})
+            if (self.leave_unasked and message.get("method") == "Page.javascriptDialogOpening"
+                    and message["params"]["type"] == "beforeunload"):
+                self.send("Page.handleJavaScriptDialog", accept=True)
             self.events.append(message)
 
     def evaluate(self, expression, await_promise=False):
@@ -154,7 +165,9 @@ class Browser:
             (function check() {{
                 var ok = false;
                 try {{ ok = !!({expression}); }} catch (e) {{}}
-                if (ok || performance.now() > end) resolve(ok); else requestAnimationFrame(check);
+                if (ok || performance.now() > end) resolve(ok);
+                else if (document.hidden) setTimeout(check, 20);  // a tab behind another draws no frames
+                else requestAnimationFrame(check);
             }})();
         }})"""
         # A navigation (a reload, the page's restart) ends the wait's page under
@@ -173,13 +186,19 @@ class Browser:
 
     # The page.
 
+    # The page left is marked, so that a wait never ends in it while the
+    # browser asks it whether it may go (beforeunload).
+    LOADED = "!window.pageLeft && window.Module && Module.brincaldo.frames > 0 && Module.brincaldo.takingKeys()"
+
     def open(self):
+        self.evaluate("window.pageLeft = true")
         self.call("Page.navigate", url=self.url)
-        self.wait_for("window.Module && Module.brincaldo.frames > 0 && Module.brincaldo.takingKeys()")
+        self.wait_for(self.LOADED)
 
     def reload(self):
+        self.evaluate("window.pageLeft = true")
         self.call("Page.reload")
-        self.wait_for("window.Module && Module.brincaldo.frames > 0 && Module.brincaldo.takingKeys()")
+        self.wait_for(self.LOADED)
 
     def cells(self):
         """The 80x25 cells, each (character code, attribute)."""
@@ -250,3 +269,25 @@ class Browser:
         shot = self.call("Page.captureScreenshot", format="png",
                          clip=dict(x=rect[0], y=rect[1], width=rect[2], height=rect[3], scale=1))
         return base64.b64decode(shot["data"])
+
+    # More tabs of the same browser, on the same site.
+
+    def new_tab(self):
+        """Another tab, on a blank page, driven as this one; close() closes it alone."""
+        target = self.call("Target.createTarget", url="about:blank")["targetId"]
+        return Tab(self, target)
+
+
+class Tab(Browser):
+    def __init__(self, owner, target):
+        self.owner, self.target = owner, target
+        self.server, self.url, self.downloads = owner.server, owner.url, owner.downloads
+        self.process, self.next_id, self.events = None, 0, []
+        page = next(t for t in self.http_json(owner.port, "/json/list") if t["id"] == target)
+        self.socket = websocket.create_connection(page["webSocketDebuggerUrl"], timeout=30, suppress_origin=True)
+        self.call("Page.enable")
+        self.call("Runtime.enable")
+
+    def close(self):
+        self.owner.call("Target.closeTarget", targetId=self.target)
+        self.socket.close()

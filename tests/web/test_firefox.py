@@ -2,7 +2,8 @@
 """The web page's main cases in a headless Firefox (firefox.py, WebDriver
 BiDi), its screens held to the scripted machine's for the same keys: the
 first screen, a game's first moves, Alt with a letter and Alt alone, a save
-kept across a reload and played offline, and every beep heard at its length.
+kept across a reload and played offline, files brought in, and every beep
+heard at its length.
 
 Usage: test_firefox.py SITE_FOLDER SCRIPTED_SCREEN
 Exits 77 (skipped) when the site is not built, or Firefox or
@@ -20,6 +21,7 @@ sys.dont_write_bytecode = True
 import test_page
 import test_sound
 from test_page import GAME, keys, press, scripted, wait_for_screen
+from test_saves import answer_question, drop_files, message
 
 import firefox
 
@@ -69,10 +71,10 @@ class Firefox(unittest.TestCase):
         # A browser and a server of its own, which the test stops.
         with firefox.Firefox(test_page.SITE) as page:
             page.open()
-            saves = page.evaluate("Module.brincaldo.saves")
+            saves = page.evaluate("savedGames.writes")
             press(page, saved)
             page.wait_for_text("Partida grabada")
-            page.wait_for(f"Module.brincaldo.saves > {saves}")
+            page.wait_for(f"savedGames.writes > {saves}")
             page.reload()
             press(page, loaded)
             wait_for_screen(page, scripted(self.folder, *loaded))
@@ -96,6 +98,22 @@ class Firefox(unittest.TestCase):
             self.skipTest("this Firefox has no sound output: its audio contexts never run")
         log = test_sound.refused_beeps(self.page, test_sound.BEEPS)
         test_sound.check(self, log)
+
+    def test_files_brought_in_are_refused_renamed_or_asked_about_and_kept(self):
+        drop_files(self.page, [("igual.brk", b"uno"), ("nombrelargo.brk", b"x"), ("MAYUS.BRK", b"y")])
+        self.page.wait_for("document.getElementById('file-message').textContent.split('\\n').length === 3")
+        lines = message(self.page).split("\n")
+        self.assertIn("Traído", lines[0])
+        self.assertIn("no se ha traído", lines[1])
+        self.assertIn("como «MAYUS.brk»", lines[2])
+        drop_files(self.page, [("igual.brk", b"dos")])
+        self.assertIn("¿Grabo sobre él?", answer_question(self.page, yes=False))
+        self.page.wait_for("document.getElementById('file-message').textContent.indexOf('se queda') >= 0")
+        self.page.reload()
+        listed = self.page.evaluate("Array.from(document.getElementById('saved').options).map(o => o.value)")
+        self.assertIn("MAYUS.brk", listed)
+        self.assertFalse([name for name in listed if name.startswith("nombrelargo") or name == "MAYUS.BRK"])
+        self.assertEqual(self.page.evaluate("Array.from(savedGames.bytes('igual.brk'))"), list(b"uno"))
 
 
 if __name__ == "__main__":

@@ -346,10 +346,10 @@ class Page(PageCase):
         # The game is left when its clock shows 2 seconds, on both machines.
         press(self.page, GAME)
         wait_for_screen(self.page, scripted(self.folder, *played))
-        saves = self.page.evaluate("Module.brincaldo.saves")
+        saves = self.page.evaluate("savedGames.writes")
         press(self.page, saved)
         self.page.wait_for_text("Partida grabada")
-        self.page.wait_for(f"Module.brincaldo.saves > {saves}")
+        self.page.wait_for(f"savedGames.writes > {saves}")
         scripted(self.folder, *played, *saved)
         with open(os.path.join(self.folder, name + ".brk"), "rb") as file:
             terminal_file = file.read()
@@ -384,9 +384,9 @@ class Page(PageCase):
         name = "traida"
         saved = GAME + keys("esc", "f", "g", name, "enter")
         scripted(self.folder, *saved)
-        saves = self.page.evaluate("Module.brincaldo.saves")
+        saves = self.page.evaluate("savedGames.writes")
         self.bring_in(os.path.join(self.folder, name + ".brk"))
-        self.page.wait_for(f"Module.brincaldo.saves > {saves}")
+        self.page.wait_for(f"savedGames.writes > {saves}")
         loaded = keys("f", "l", name, "enter", "j", "s")
         press(self.page, loaded)
         wait_for_screen(self.page, scripted(self.folder, *loaded))

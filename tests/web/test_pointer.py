@@ -110,10 +110,10 @@ class Pointer(test_page.PageCase):
         self.assertEqual(self.focused(), "typing")
         typed_by_phone(page, "tocada")
         page.wait_for_text("tocada")
-        saves = page.evaluate("Module.brincaldo.saves")
+        saves = page.evaluate("savedGames.writes")
         page.tap(*find(page, "ENTER", 23))
         page.wait_for_text("Partida grabada")
-        page.wait_for(f"Module.brincaldo.saves > {saves}")
+        page.wait_for(f"savedGames.writes > {saves}")
         # The keyboard closes once the program waits for no text: after the
         # tap that goes on.
         page.tap(12, 40)

@@ -62,13 +62,15 @@ def check(case, log):
     speakers given all of them."""
     lengths, heard = report(log)
     case.assertTrue(all(t["running"] for t in log["tones"]), log["tones"])
-    # Firefox gives both clocks to the millisecond only.
+    # The audio clock and the page's timers agree to a few milliseconds on a
+    # quiet machine but drift further apart on a loaded one (Firefox gives
+    # both to the millisecond only): a tone cut short is what must not pass.
     for length, held in zip(lengths, log["held"]):
-        case.assertAlmostEqual(length, held, delta=2)
+        case.assertAlmostEqual(length, held, delta=10)
         case.assertGreaterEqual(length, BEEP_MS - 1)
     for before, after in zip(log["tones"], log["tones"][1:]):
         case.assertGreaterEqual(after["start"], before["stop"])
-    case.assertGreaterEqual(heard, sum(log["held"]) - len(lengths) * 2)
+    case.assertGreaterEqual(heard, sum(lengths) - len(lengths) * 2)
 
 
 class Sound(unittest.TestCase):

@@ -1,0 +1,308 @@
+// The game folder's storage: the program reads and writes the folder in
+// memory (emscripten's file system), and each file it saves, and each one the
+// page brings in or removes, is written to IndexedDB as that one record; the
+// folder is never written back whole, so tabs of the page never undo each
+// other. Loading fills the folder in memory and writes nothing. One storage
+// operation at a time; each ends, done or failed, within a few seconds.
+"use strict";
+
+var savedGames = (function () {
+  var folder = "/brincaldo";
+  // The database, its store and its records are those emscripten's IDBFS
+  // made for the folder, so that games saved before are found.
+  var databaseName = folder;
+  var databaseVersion = 21;
+  var storeName = "FILE_DATA";
+  var fileMode = 33206;  // a regular file, rw-rw-rw-
+  var answerMs = 4000;
+
+  var database = null;
+  var queue = Promise.resolve();
+  var waitingRefresh = null;
+  // What storage holds, as this tab last saw it: the folder goes back to it
+  // when a save could not be kept.
+  var kept = new Map();
+  // Files whose writes are on their way: a refresh leaves them as they are.
+  var pending = new Map();
+  var watchers = [];
+  var channel = typeof BroadcastChannel === "function" ? new BroadcastChannel("brincaldo" + folder) : null;
+
+  var games = {
+    folder: folder,
+    loaded: false,
+    available: true,  // false where the browser gives the page no storage
+    writes: 0,        // records written or removed, for the tests
+
+    // Fills the folder in memory from storage; call once, when the file
+    // system is ready.
+    load: function () {
+      var FS = Module.FS;
+      FS.mkdir(folder);
+      FS.chdir(folder);
+      return refresh().then(function () {
+        games.loaded = true;
+        changed();
+      });
+    },
+
+    // After the program wrote a file: true once storage holds it, or at once
+    // for a file outside the folder, which only lives in memory. On failure
+    // the folder holds again what storage does.
+    keepFile: function (path) {
+      var name = nameInFolder(path);
+      if (name === null) return Promise.resolve(true);
+      var bytes = Module.FS.readFile(folder + "/" + name);
+      return change(name, function (deadline) { return put(name, bytes, deadline); },
+                    function () { keep(name, bytes); },
+                    function () {
+                      var before = kept.get(name);
+                      if (before !== undefined) setInMemory(name, before); else removeFromMemory(name);
+                    });
+    },
+
+    // A file brought in: into storage first, into the folder once it is there.
+    bringIn: function (name, bytes) {
+      return change(name, function (deadline) { return put(name, bytes, deadline); },
+                    function () { keep(name, bytes); }, function () {});
+    },
+
+    remove: function (name) {
+      return change(name, function (deadline) {
+        return transact("readwrite", deadline, function (store) { store.delete(folder + "/" + name); });
+      }, function () {
+        kept.delete(name);
+        removeFromMemory(name);
+      }, function () {});
+    },
+
+    // The folder in memory brought up to what storage holds now, as other
+    // tabs left it.
+    refresh: function () { return games.loaded ? refresh() : Promise.resolve(); },
+
+    // The files of the folder, sorted; a hidden name is no saved game (a
+    // save cut short may leave one).
+    names: function () {
+      var FS = Module.FS;
+      return FS.readdir(folder).filter(function (name) {
+        return name.charAt(0) !== "." && FS.isFile(FS.stat(folder + "/" + name).mode);
+      }).sort();
+    },
+
+    bytes: function (name) { return Module.FS.readFile(folder + "/" + name); },
+
+    has: function (name) { return games.names().indexOf(name) >= 0; },
+
+    // Whether a write is on its way, which leaving the page now would cut.
+    busy: function () { return pending.size > 0; },
+
+    // Calls the function whenever the folder's files or their state change.
+    watch: function (watcher) { watchers.push(watcher); }
+  };
+
+  // One file changed in storage, then in the folder (kept), or the folder
+  // set back (failed); true when storage took the change by its deadline.
+  function change(name, write, stored, failed) {
+    var deadline = performance.now() + answerMs;
+    mark(name, 1);
+    return queued(function () { return write(deadline); }).then(function () {
+      games.writes += 1;
+      stored();
+      told(name);
+      return true;
+    }, function () {
+      failed();
+      return false;
+    }).then(function (done) {
+      mark(name, -1);
+      changed();
+      return done;
+    });
+  }
+
+  function keep(name, bytes) {
+    kept.set(name, bytes);
+    setInMemory(name, bytes);
+  }
+
+  function changed() {
+    watchers.forEach(function (watcher) { watcher(); });
+  }
+
+  function mark(name, step) {
+    var count = (pending.get(name) || 0) + step;
+    if (count > 0) pending.set(name, count); else pending.delete(name);
+  }
+
+  // The name of a file directly in the folder, or null.
+  function nameInFolder(path) {
+    var found;
+    try {
+      found = Module.FS.lookupPath(path).path;
+    } catch (e) {
+      return null;
+    }
+    var name = found.slice(folder.length + 1);
+    return found.indexOf(folder + "/") === 0 && name.indexOf("/") < 0 ? name : null;
+  }
+
+  function sameBytes(a, b) {
+    if (a.length !== b.length) return false;
+    for (var i = 0; i < a.length; i++) if (a[i] !== b[i]) return false;
+    return true;
+  }
+
+  function setInMemory(name, bytes) {
+    var path = folder + "/" + name;
+    var FS = Module.FS;
+    try {
+      if (FS.isFile(FS.stat(path).mode) && sameBytes(FS.readFile(path), bytes)) return;
+    } catch (e) {}
+    FS.writeFile(path, bytes);
+  }
+
+  function removeFromMemory(name) {
+    try {
+      Module.FS.unlink(folder + "/" + name);
+    } catch (e) {}
+  }
+
+  // Other tabs hear of each change, and bring their folders up to storage.
+  function told(name) {
+    if (channel !== null) channel.postMessage(name);
+  }
+  if (channel !== null) channel.onmessage = function () { games.refresh(); };
+  document.addEventListener("visibilitychange", function () {
+    if (document.visibilityState === "visible") games.refresh();
+  });
+  window.addEventListener("focus", function () { games.refresh(); });
+
+  // One operation after another, whatever became of the one before.
+  function queued(operation) {
+    var run = queue.then(operation);
+    queue = run.catch(function () {});
+    return run;
+  }
+
+  // A refresh waiting its turn serves whoever asks meanwhile.
+  function refresh() {
+    if (waitingRefresh !== null) return waitingRefresh;
+    var deadline = performance.now() + answerMs;
+    waitingRefresh = queued(function () {
+      waitingRefresh = null;
+      return readAll(deadline);
+    }).then(function (stored) {
+      var before = games.loaded ? games.names().join("/") : "";
+      games.names().forEach(function (name) {
+        if (!stored.has(name) && !pending.has(name)) {
+          kept.delete(name);
+          removeFromMemory(name);
+        }
+      });
+      stored.forEach(function (bytes, name) {
+        if (pending.has(name)) return;
+        kept.set(name, bytes);
+        setInMemory(name, bytes);
+      });
+      if (games.loaded && before !== games.names().join("/")) changed();
+    }, function () {
+      if (!games.loaded) games.available = false;
+    });
+    return waitingRefresh;
+  }
+
+  // The database, opened once; an open that does not answer by the deadline fails.
+  function openDatabase(deadline) {
+    if (database === null) {
+      database = new Promise(function (resolve, reject) {
+        var request = indexedDB.open(databaseName, databaseVersion);
+        request.onupgradeneeded = function () {
+          var db = request.result;
+          if (!db.objectStoreNames.contains(storeName))
+            db.createObjectStore(storeName).createIndex("timestamp", "timestamp", {unique: false});
+        };
+        request.onsuccess = function () {
+          var db = request.result;
+          // Another version of the page asking for a newer database gets it.
+          db.onversionchange = function () {
+            db.close();
+            database = null;
+          };
+          resolve(db);
+        };
+        request.onerror = function () { reject(request.error); };
+      });
+      database.catch(function () { database = null; });
+    }
+    return withDeadline(database, deadline);
+  }
+
+  function withDeadline(promise, deadline) {
+    return new Promise(function (resolve, reject) {
+      var timer = setTimeout(function () { reject(new Error("storage did not answer")); },
+                             Math.max(0, deadline - performance.now()));
+      promise.then(function (value) {
+        clearTimeout(timer);
+        resolve(value);
+      }, function (error) {
+        clearTimeout(timer);
+        reject(error);
+      });
+    });
+  }
+
+  // A transaction on the store, ended by the deadline: one still waiting
+  // then is aborted, so that it never lands later. Each operation's deadline
+  // runs from when it was asked for, so that one behind another still ends
+  // by its own.
+  function transact(mode, deadline, work) {
+    if (performance.now() >= deadline) return Promise.reject(new Error("storage did not answer"));
+    return openDatabase(deadline).then(function (db) {
+      return new Promise(function (resolve, reject) {
+        var transaction = db.transaction(storeName, mode);
+        var result = work(transaction.objectStore(storeName));
+        var timer = setTimeout(function () {
+          try {
+            transaction.abort();
+          } catch (e) {
+            return;  // already committed: its complete event is on its way
+          }
+          reject(new Error("storage did not answer"));
+        }, Math.max(0, deadline - performance.now()));
+        transaction.oncomplete = function () {
+          clearTimeout(timer);
+          resolve(result);
+        };
+        transaction.onabort = transaction.onerror = function () {
+          clearTimeout(timer);
+          reject(transaction.error || new Error("storage refused"));
+        };
+      });
+    });
+  }
+
+  function put(name, bytes, deadline) {
+    return transact("readwrite", deadline, function (store) {
+      store.put({timestamp: new Date(), mode: fileMode, contents: bytes}, folder + "/" + name);
+    });
+  }
+
+  // The files directly in the folder, by name.
+  function readAll(deadline) {
+    return transact("readonly", deadline, function (store) {
+      var files = new Map();
+      store.openCursor().onsuccess = function (event) {
+        var cursor = event.target.result;
+        if (!cursor) return;
+        var key = String(cursor.key), name = key.slice(folder.length + 1);
+        var contents = cursor.value && cursor.value.contents;
+        if (key.indexOf(folder + "/") === 0 && name.indexOf("/") < 0 && contents instanceof Uint8Array)
+          files.set(name, contents);
+        cursor.continue();
+      };
+      return files;
+    });
+  }
+
+  Module.brincaldo.keepFile = games.keepFile;
+  return games;
+})();
