@@ -11,6 +11,7 @@ Exits 77 (skipped) when the site is not built or python3-websocket is missing.
 import math
 import os
 import sys
+import time
 import unittest
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -323,8 +324,13 @@ class Screen(test_page.PageCase):
         page.call("Emulation.setScriptExecutionDisabled", value=True)
         try:
             page.call("Page.navigate", url=page.url)
-            # No script runs in the page: the protocol's own evaluation still does.
-            page.wait_for("document.readyState === 'complete'")
+            # No script runs in the page: the protocol's own evaluation still
+            # does, but the animation frames and timers page.wait_for waits on
+            # do not, so the load is watched from here.
+            deadline = time.monotonic() + 20
+            while not page.evaluate("document.readyState === 'complete'"):
+                self.assertLess(time.monotonic(), deadline, "the page without JavaScript never loaded")
+                time.sleep(0.05)
             text = page.evaluate("document.body.innerText")
             self.assertIn("necesita JavaScript", text)
             self.assertNotIn("Cargando", text)
