@@ -3,10 +3,12 @@
 
 Serves the web build's site on 127.0.0.1 (as tests/web does), opens it in
 Debian's chromium and prints one figure a line: the first frame after
-navigation, key, tap and click to drawn frame, a wheel storm's frames, the whole browser's CPU while the page idles
-at the menus and in play against a blank page, and what the page downloads,
-gzipped. Needs the web build (emcmake cmake -S . -B build-web && cmake
---build build-web), chromium and python3-websocket; takes about two minutes.
+navigation, key, tap and click to drawn frame, a wheel storm's frames, the
+whole browser's CPU (and its renderer's alone) while the page idles at the
+menus, in an editor whose cursor blinks and in play, against a blank page,
+and what the page downloads, gzipped. Needs the web build (emcmake cmake -S .
+-B build-web && cmake --build build-web), chromium and python3-websocket;
+takes about two and a half minutes.
 
 usage: bench/web.py [SITE_FOLDER]
 """
@@ -48,27 +50,41 @@ def descendants(pid):
     return found
 
 
+def is_renderer(pid):
+    try:
+        with open(f"/proc/{pid}/cmdline", "rb") as f:
+            return b"--type=renderer" in f.read()
+    except OSError:
+        return False
+
+
 def cpu_seconds(pid):
-    total = 0
+    """The CPU time of the browser's processes, all of them and its renderers alone."""
+    total = renderers = 0
     for p in descendants(pid):
         try:
             with open(f"/proc/{p}/stat") as f:
                 fields = f.read().rsplit(")", 1)[1].split()
-            total += int(fields[11]) + int(fields[12])
+            used = int(fields[11]) + int(fields[12])
         except OSError:
-            pass
-    return total / TICKS
+            continue
+        total += used
+        if is_renderer(p):
+            renderers += used
+    return total / TICKS, renderers / TICKS
 
 
 def idle_cpu(page, seconds):
-    """The whole browser's CPU while nothing is done, in % of a core."""
+    """The whole browser's CPU while nothing is done, and its renderers' (the
+    page's own script, layout and painting), in % of a core."""
     start = cpu_seconds(page.process.pid)
     time.sleep(seconds)
-    return 100 * (cpu_seconds(page.process.pid) - start) / seconds
+    end = cpu_seconds(page.process.pid)
+    return tuple(100 * (after - before) / seconds for before, after in zip(start, end))
 
 
 def idle(page, seconds):
-    """The whole browser's CPU, and the program's wake-ups and frames a second."""
+    """The browser's CPU, and the program's wake-ups and frames a second."""
     counts = "[Module.brincaldo.wakeUps, Module.brincaldo.frames]"
     wakes, frames = page.evaluate(counts)
     cpu = idle_cpu(page, seconds)
@@ -128,6 +144,16 @@ def main():
 
         time.sleep(SETTLE_SECONDS)
         menus = idle(page, IDLE_SECONDS)
+        # The name editor of Fichero, Leer: the cursor blinking.
+        for name, code in (("f", "KeyF"), ("l", "KeyL")):
+            page.key(name, code, name, 0, ord(name.upper()))
+        page.wait_for_text("Escribe y edita el texto")
+        page.wait_for("!document.getElementById('cursor').hidden")
+        time.sleep(SETTLE_SECONDS)
+        cursor = idle(page, IDLE_SECONDS)
+        for _ in range(2):
+            page.key("Escape", "Escape", "", 0, 27)
+        page.wait_for_text("IZQUIERDA, DERECHA")
         for name, code in (("j", "KeyJ"), ("e", "KeyE")):
             page.key(name, code, name, 0, ord(name.upper()))
         page.wait_for_text("Movimiento cero")
@@ -135,13 +161,17 @@ def main():
         page.wait_for_text("CURSOR: elige casilla")
         time.sleep(SETTLE_SECONDS)
         play = idle(page, IDLE_SECONDS)
-        for name, (cpu, wakes, frames) in (("at the menu bar", menus), ("in the play loop", play)):
-            print(f"idle {name}: whole browser {cpu:.2f} % of a core (a blank page: {blank:.2f} %), "
+        for name, ((cpu, renderer), wakes, frames) in (("at the menu bar", menus),
+                                                        ("in the name editor, its cursor blinking", cursor),
+                                                        ("in the play loop", play)):
+            print(f"idle {name}: whole browser {cpu:.2f} % of a core (a blank page: {blank[0]:.2f} %), "
+                  f"its renderer {renderer:.2f} % (a blank page: {blank[1]:.2f} %), "
                   f"{wakes:.1f} wake-ups and {frames:.1f} frames a second")
 
     total = 0
+    # What a visit fetches: the program, the page, its scripts, its icon, its manifest and its service worker.
     for name in ("brincaldo.wasm", "brincaldo.js", "page.js", "storage.js", "files.js", "pointer.js", "index.html",
-                 "page.css"):
+                 "page.css", "brincaldo.svg", "manifest.webmanifest", "service-worker.js"):
         with open(os.path.join(site, name), "rb") as f:
             data = f.read()
         size = len(gzip.compress(data, 9))

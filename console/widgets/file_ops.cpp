@@ -174,6 +174,11 @@ bool is_temporary_name(std::string_view name) {
 // slow disk) can own a temporary file so old.
 constexpr time_t leftover_age_s = 60;
 
+bool older_than(const timespec& then, const timespec& now, time_t seconds) {
+    return now.tv_sec - then.tv_sec > seconds ||
+           (now.tv_sec - then.tv_sec == seconds && now.tv_nsec > then.tv_nsec);
+}
+
 // Removes from the folder the temporary files that saves cut short left
 // there: the user's own, and older than any save still running. Nothing
 // else, nor anything through a link, is touched.
@@ -184,14 +189,15 @@ void tidy_leftovers(int folder) {
         if (listing >= 0) close(listing);
         return;
     }
-    time_t now = time(nullptr);
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
     while (const dirent* entry = readdir(entries)) {
         struct stat found {};
         if (!is_temporary_name(entry->d_name) ||
             fstatat(folder, entry->d_name, &found, AT_SYMLINK_NOFOLLOW) != 0)
             continue;
         if (S_ISREG(found.st_mode) && found.st_uid == geteuid() && found.st_nlink == 1 &&
-            now - found.st_mtime > leftover_age_s)
+            older_than(found.st_mtim, now, leftover_age_s))
             unlinkat(folder, entry->d_name, 0);
     }
     closedir(entries);

@@ -7,9 +7,17 @@
 var Module = (function () {
   var canvas = document.getElementById("screen");
   var context = canvas.getContext("2d");
+  var cursorBox = document.getElementById("cursor");
+  // The program's image, at its own 720x400, copied onto the canvas at the
+  // canvas's whole scale.
+  var imageWidth = 720, imageHeight = 400;
+  var imageCanvas = document.createElement("canvas");
+  imageCanvas.width = imageWidth;
+  imageCanvas.height = imageHeight;
+  var imageContext = imageCanvas.getContext("2d");
+  var wholeScale = 1;
   var image = null;
   var wake = null;
-  var blinkTimer = null;
   var audio = null;
   var running = true;
   var folderLoaded = false;
@@ -18,10 +26,13 @@ var Module = (function () {
     finished: false,
 
     show: function (heap, pointer, x, y, width, height) {
-      if (image === null)
-        image = new ImageData(new Uint8ClampedArray(heap.buffer, pointer, canvas.width * canvas.height * 4),
-                              canvas.width, canvas.height);
-      context.putImageData(image, 0, 0, x, y, width, height);
+      if (image === null) {
+        image = new ImageData(new Uint8ClampedArray(heap.buffer, pointer, imageWidth * imageHeight * 4),
+                              imageWidth, imageHeight);
+        document.getElementById("loading").hidden = true;
+      }
+      imageContext.putImageData(image, 0, 0, x, y, width, height);
+      copyImage(x, y, width, height);
       page.frames += 1;
       page.lastFrameAt = performance.now();
       if (page.firstFrameAt === null) page.firstFrameAt = page.lastFrameAt;
@@ -47,13 +58,23 @@ var Module = (function () {
       });
     },
 
-    cursorBlinks: function (blinking) {
-      if (blinking && blinkTimer === null) nextBlink();
-      if (!blinking && blinkTimer !== null) {
-        clearTimeout(blinkTimer);
-        blinkTimer = null;
+    // The cursor's box over the image, in image pixels, and its colour; its
+    // blink is the box's animation, so the image is not drawn again for it.
+    cursor: function (shown, x, y, width, height, rgb) {
+      if (shown) {
+        cursorBox.style.left = (100 * x / imageWidth) + "%";
+        cursorBox.style.top = (100 * y / imageHeight) + "%";
+        cursorBox.style.width = (100 * width / imageWidth) + "%";
+        cursorBox.style.height = (100 * height / imageHeight) + "%";
+        cursorBox.style.background = "#" + (0x1000000 + rgb).toString(16).slice(1);
+        if (cursorBox.style.animationDuration === "")
+          cursorBox.style.animationDuration = 2 * Module._web_blink_half_ms() + "ms";
       }
+      cursorBox.hidden = !(shown && running);
+      page.cursorBlinks(!cursorBox.hidden);
     },
+    // Whether a cursor is shown: the phone's keyboard follows it (pointer.js).
+    cursorBlinks: function () {},
 
     tones: [],  // the last tones' frequencies and lengths in ms, for the tests
     toneOn: function (hz) {
@@ -74,6 +95,7 @@ var Module = (function () {
 
     ended: function () {
       running = false;
+      cursorBox.hidden = true;
       page.cursorBlinks(false);
       page.finished = true;
       document.getElementById("ended").hidden = false;
@@ -87,13 +109,10 @@ var Module = (function () {
     }
   };
 
-  function nextBlink() {
-    var half = Module._web_blink_half_ms();
-    blinkTimer = setTimeout(function () {
-      blinkTimer = null;
-      Module._web_blink();
-      if (running) nextBlink();
-    }, half - (performance.now() % half) + 1);
+  function copyImage(x, y, width, height) {
+    var n = wholeScale;
+    context.imageSmoothingEnabled = false;
+    context.drawImage(imageCanvas, x, y, width, height, x * n, y * n, width * n, height * n);
   }
 
   function wakeUp() {
@@ -209,8 +228,14 @@ var Module = (function () {
     return event.target instanceof Element && event.target.closest("#files") !== null;
   }
 
+  // The page's own controls, reached by Tab (the browser's key), keep the
+  // keys they take while they have the focus.
+  function onPageControl(element) {
+    return element !== null && element.id !== "typing" && element.matches("button, select, input, textarea, a[href]");
+  }
+
   document.addEventListener("keydown", function (event) {
-    if (!takingKeys() || forTheFiles(event)) return;
+    if (!takingKeys() || forTheFiles(event) || onPageControl(document.activeElement)) return;
     page.lastKeyAt = event.timeStamp;
     put(Module._web_key_text(), event.key);
     put(Module._web_code_text(), event.code);
@@ -228,17 +253,66 @@ var Module = (function () {
   });
   document.addEventListener("pointerdown", function () { setTimeout(startAudio, 0); });
 
-  // The screen as large as the window allows, by a whole number of device pixels.
+  // The screen as large as the room allows: the window, or the whole display
+  // in fullscreen. At the largest whole number of device pixels an image
+  // pixel where that comes to at least wholeShare of the largest size the
+  // room allows, each pixel exact; else at that largest size, "sharp bilinear": the image
+  // drawn on the canvas at the whole scale below, smoothed only for the
+  // fraction left (and below one device pixel an image pixel, shrunk smoothly).
+  var wholeShare = 0.9;
+  var frame = document.getElementById("frame");
+  var display = document.getElementById("display");
+
+  function screenScale(roomWidth, roomHeight, ratio) {
+    var most = Math.min(roomWidth * ratio / imageWidth, roomHeight * ratio / imageHeight);
+    var whole = Math.floor(most);
+    var exact = whole >= 1 && whole >= wholeShare * most;
+    return {scale: exact ? whole : most, whole: Math.max(1, whole), exact: exact};
+  }
+
   function fitScreen() {
     var ratio = window.devicePixelRatio || 1;
-    var room = document.getElementById("frame").clientWidth;
-    var height = window.innerHeight - (document.body.offsetHeight - canvas.offsetHeight);
-    var scale = Math.max(1, Math.floor(Math.min(room * ratio / canvas.width, height * ratio / canvas.height)));
-    canvas.style.width = (canvas.width * scale / ratio) + "px";
-    canvas.style.height = (canvas.height * scale / ratio) + "px";
+    var full = document.fullscreenElement === frame;
+    var room = full ? frame : document.documentElement;
+    var fit = screenScale(room.clientWidth, room.clientHeight, ratio);
+    var width = imageWidth * fit.scale / ratio, height = imageHeight * fit.scale / ratio;
+    display.style.width = width + "px";
+    display.style.height = height + "px";
+    // Centred on a whole device pixel, where the image's pixels fall on the display's.
+    display.style.marginLeft = Math.round((room.clientWidth - width) / 2 * ratio) / ratio + "px";
+    display.style.marginTop = full ? Math.round((room.clientHeight - height) / 2 * ratio) / ratio + "px" : "0";
+    canvas.classList.toggle("smooth", !fit.exact);
+    if (fit.whole !== wholeScale) {
+      wholeScale = fit.whole;
+      canvas.width = imageWidth * wholeScale;
+      canvas.height = imageHeight * wholeScale;
+      copyImage(0, 0, imageWidth, imageHeight);
+    }
   }
+  // The room changes with the window, the zoom, fullscreen and a scroll bar
+  // that comes or goes, which only the page's own width tells.
   window.addEventListener("resize", fitScreen);
+  document.addEventListener("fullscreenchange", fitScreen);
+  if (typeof ResizeObserver !== "undefined") new ResizeObserver(fitScreen).observe(document.documentElement);
   fitScreen();
+
+  // Fullscreen: the screen alone on the display. Esc stays the game's where
+  // the browser lets a page keep it (Chromium: hold Esc to leave).
+  var fullscreenButton = document.getElementById("fullscreen");
+  fullscreenButton.hidden = !document.fullscreenEnabled;
+  fullscreenButton.addEventListener("click", function () {
+    if (document.fullscreenElement) {
+      document.exitFullscreen();
+      return;
+    }
+    frame.requestFullscreen().then(function () {
+      if (navigator.keyboard && navigator.keyboard.lock) navigator.keyboard.lock(["Escape"]).catch(function () {});
+    }, function () {});
+    canvas.focus({preventScroll: true});
+  });
+  document.addEventListener("fullscreenchange", function () {
+    fullscreenButton.textContent = document.fullscreenElement ? "Salir de pantalla completa" : "Pantalla completa";
+  });
 
   document.getElementById("restart").addEventListener("click", function () { location.reload(); });
 

@@ -34,57 +34,53 @@ PixelRect joined(const PixelRect& a, const PixelRect& b) {
 
 bool same(VideoCell a, VideoCell b) { return a.ch == b.ch && a.attr == b.attr; }
 
-bool same_lines(CursorLines a, CursorLines b) {
-    bool a_none = a.first > a.last;
-    bool b_none = b.first > b.last;
-    return a_none == b_none && (a_none || (a.first == b.first && a.last == b.last));
-}
-
 }  // namespace
 
 CursorLines cursor_lines(const Cursor& cursor) {
-    if (!cursor.blink_on || (cursor.shape.start_line & cursor_hidden_bit)) return {};
+    if (cursor.shape.start_line & cursor_hidden_bit) return {};
     // The VGA shows no cursor when its start line is below its end line.
     return {cursor.shape.start_line & 0x1F, std::min<int>(cursor.shape.end_line & 0x1F, cell_height - 1)};
 }
 
-void draw_cell(ScreenImage& image, int row, int col, VideoCell cell, CursorLines cursor) {
+void draw_cell(ScreenImage& image, int row, int col, VideoCell cell) {
     const Rgb& foreground = vga_palette[cell.attr & attr_foreground_mask];
     const Rgb& background = vga_palette[(cell.attr & attr_background_mask) >> attr_background_shift];
     const uint8_t* glyph = vga_font[cell.ch];
     int left = col * cell_width;
     int top = row * cell_height;
     for (int line = 0; line < cell_height; ++line) {
-        bool under_cursor = line >= cursor.first && line <= cursor.last;
         unsigned bits = glyph[line];
         bool ninth = repeats_eighth_column(cell.ch) && (bits & 1);
         for (int x = 0; x < cell_width; ++x) {
-            bool on = under_cursor || (x < 8 ? (bits >> (7 - x)) & 1 : ninth);
+            bool on = x < 8 ? (bits >> (7 - x)) & 1 : ninth;
             put_pixel(image, left + x, top + line, on ? foreground : background);
         }
     }
 }
 
-PixelRect update_image(ScreenImage& image, ShownScreen& shown, const VideoCell* video, const Cursor& cursor) {
-    CursorLines was = cursor_lines(shown.cursor);
-    CursorLines now = cursor_lines(cursor);
-    auto cursor_at = [](const Cursor& c, CursorLines lines, int row, int col) {
-        return c.row == row && c.col == col ? lines : CursorLines{};
-    };
+PixelRect update_image(ScreenImage& image, ShownScreen& shown, const VideoCell* video) {
     PixelRect changed;
     for (int row = 0; row < screen_rows; ++row) {
         for (int col = 0; col < screen_cols; ++col) {
             int at = row * screen_cols + col;
-            CursorLines lines_now = cursor_at(cursor, now, row, col);
-            bool cell_same = shown.drawn && same(shown.cells[at], video[at]) &&
-                             same_lines(cursor_at(shown.cursor, was, row, col), lines_now);
-            if (cell_same) continue;
-            draw_cell(image, row, col, video[at], lines_now);
+            if (shown.drawn && same(shown.cells[at], video[at])) continue;
+            draw_cell(image, row, col, video[at]);
             shown.cells[at] = video[at];
             changed = joined(changed, cell_rect(row, col));
         }
     }
-    shown.cursor = cursor;
     shown.drawn = true;
     return changed;
+}
+
+CursorBox cursor_box(const Cursor& cursor, const VideoCell* video) {
+    CursorLines lines = cursor_lines(cursor);
+    bool on_screen =
+        cursor.row >= 0 && cursor.row < screen_rows && cursor.col >= 0 && cursor.col < screen_cols;
+    if (lines.first > lines.last || !on_screen) return {};
+    const Rgb& colour = vga_palette[video[cursor.row * screen_cols + cursor.col].attr & attr_foreground_mask];
+    PixelRect cell = cell_rect(cursor.row, cursor.col);
+    return {true,
+            {cell.x, cell.y + lines.first, cell_width, lines.last - lines.first + 1},
+            uint32_t{colour.red} << 16 | uint32_t{colour.green} << 8 | colour.blue};
 }

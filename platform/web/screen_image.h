@@ -1,6 +1,8 @@
 // The VGA text screen as the browser shows it: each cell drawn, 9x16 pixels,
 // from the font and the palette into an RGBA image, and only the cells that
-// changed since the image was last brought up to date.
+// changed since the image was last brought up to date. The cursor is not in
+// the image: the page lays a box over it, which blinks without the image
+// being drawn again.
 #pragma once
 
 #include <array>
@@ -22,7 +24,6 @@ struct Cursor {
     int row = 0;
     int col = 0;
     CursorShape shape = cursor_shape_normal;
-    bool blink_on = true;  // the half of the blink in which the cursor shows
 };
 
 // The scan lines of the cell the cursor covers now, first > last for none.
@@ -32,27 +33,34 @@ struct CursorLines {
 };
 CursorLines cursor_lines(const Cursor& cursor);
 
-void draw_cell(ScreenImage& image, int row, int col, VideoCell cell, CursorLines cursor);
+void draw_cell(ScreenImage& image, int row, int col, VideoCell cell);
 
 // A rectangle of pixels; empty when width or height is 0.
 struct PixelRect {
     int x = 0, y = 0, width = 0, height = 0;
+    bool operator==(const PixelRect&) const = default;
 };
 
 // What the image shows, to compare with video memory.
 struct ShownScreen {
     std::array<VideoCell, screen_rows * screen_cols> cells{};
-    Cursor cursor;
     bool drawn = false;  // nothing is shown before the first update
 };
 
-// Redraws the cells whose character, attribute or cursor changed; the pixels
-// that changed lie in the rectangle returned.
-PixelRect update_image(ScreenImage& image, ShownScreen& shown, const VideoCell* video, const Cursor& cursor);
+// Redraws the cells whose character or attribute changed; the pixels that
+// changed lie in the rectangle returned.
+PixelRect update_image(ScreenImage& image, ShownScreen& shown, const VideoCell* video);
+
+// The cursor as the box the page lays over the image: the scan lines it
+// covers of its cell, in the cell's foreground colour, as the VGA draws it.
+struct CursorBox {
+    bool shown = false;
+    PixelRect place;
+    uint32_t rgb = 0;  // 0xRRGGBB
+    bool operator==(const CursorBox&) const = default;
+};
+CursorBox cursor_box(const Cursor& cursor, const VideoCell* video);
 
 // The VGA's cursor blinks at a sixteenth of its 70 Hz frame rate: shown for
 // eight frames, hidden for eight.
 constexpr double cursor_blink_half_ms = 8 * 1000.0 / 70.086;
-constexpr bool cursor_blink_on_at(double ms) {
-    return static_cast<int64_t>(ms / cursor_blink_half_ms) % 2 == 0;
-}

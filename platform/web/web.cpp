@@ -26,7 +26,10 @@
 EM_JS(void, js_show, (const uint8_t* rgba, int x, int y, int width, int height), {
     Module.brincaldo.show(HEAPU8, rgba, x, y, width, height);
 });
-EM_JS(void, js_cursor_blinks, (int blinking), { Module.brincaldo.cursorBlinks(blinking); });
+// The cursor's box over the image, in image pixels, or none (shown 0).
+EM_JS(void, js_cursor, (int shown, int x, int y, int width, int height, int rgb), {
+    Module.brincaldo.cursor(shown, x, y, width, height, rgb);
+});
 EM_JS(double, js_now_ms, (), { return performance.now(); });
 EM_JS(double, js_time_of_day_ms, (), {
     var now = new Date();
@@ -63,6 +66,8 @@ struct Machine {
 Machine machine;
 ScreenImage image;
 ShownScreen shown;
+Cursor shown_cursor;
+CursorBox shown_cursor_box;
 
 const double start_time_of_day_ms = js_time_of_day_ms();
 const double start_ms = js_now_ms();
@@ -74,13 +79,15 @@ int64_t elapsed_ns() { return ns_of_ms(js_now_ms() - start_ms); }
 // sleep rounded up never wakes before its time, to find nothing to do.
 void js_sleep(double ms) { js_sleep_ms(ms < 0 ? -1 : static_cast<int>(std::ceil(ms))); }
 
-bool cursor_shown() { return (machine.cursor.shape.start_line & cursor_hidden_bit) == 0; }
-
 void present() {
-    machine.cursor.blink_on = cursor_blink_on_at(js_now_ms());
-    PixelRect changed = update_image(image, shown, machine.video.data(), machine.cursor);
+    PixelRect changed = update_image(image, shown, machine.video.data());
     if (changed.width > 0) js_show(image.rgba.data(), changed.x, changed.y, changed.width, changed.height);
-    js_cursor_blinks(cursor_shown());
+    shown_cursor = machine.cursor;
+    CursorBox box = cursor_box(machine.cursor, machine.video.data());
+    if (box == shown_cursor_box) return;
+    shown_cursor_box = box;
+    js_cursor(box.shown, box.place.x, box.place.y, box.place.width, box.place.height,
+              static_cast<int>(box.rgb));
 }
 
 void push_key(PcKey key) { key_buffer_push(machine.keys, key); }
@@ -152,14 +159,6 @@ EMSCRIPTEN_KEEPALIVE int web_modifiers(int modifiers) {
     return std::exchange(machine.caps_lock, caps) != caps ? 1 : 0;
 }
 
-// The cursor's blink: its cell drawn again in the half of the blink it is in now.
-EMSCRIPTEN_KEEPALIVE void web_blink() {
-    Cursor cursor = shown.cursor;
-    cursor.blink_on = cursor_blink_on_at(js_now_ms());
-    PixelRect changed = update_image(image, shown, shown.cells.data(), cursor);
-    if (changed.width > 0) js_show(image.rgba.data(), changed.x, changed.y, changed.width, changed.height);
-}
-
 // A pointerdown or pointerup on the canvas, at (x, y) of the width and height
 // it is shown at, in CSS pixels: bit 0 of the result asks the page to wake
 // the program, bit 1 says the point is on the line of the cursor shown.
@@ -169,7 +168,7 @@ EMSCRIPTEN_KEEPALIVE int web_pointer(int button, int pressed, double x, double y
     std::optional<MouseEvent> event = pointer_event(button, pressed != 0, point);
     if (!event) return 0;
     bool woken = push_mouse(*event);
-    return (woken ? 1 : 0) | (tap_on_cursor_line(shown.cursor, {event->row, event->col}) ? 2 : 0);
+    return (woken ? 1 : 0) | (tap_on_cursor_line(shown_cursor, {event->row, event->col}) ? 2 : 0);
 }
 
 // A wheel event over the canvas: 1 when it woke the program.
@@ -180,7 +179,7 @@ EMSCRIPTEN_KEEPALIVE int web_wheel(double delta_y, int delta_mode, double x, dou
     int steps = wheel_steps(machine.wheel, delta_y, delta_mode);
     MouseButton turn = steps < 0 ? MouseButton::wheel_up : MouseButton::wheel_down;
     bool woken = false;
-    for (int i = 0; i < std::abs(steps); ++i) woken = push_mouse({turn, true, cell->row, cell->col}) || woken;
+    for (int i = 0; i < std::abs(steps) && push_mouse({turn, true, cell->row, cell->col}); ++i) woken = true;
     return woken ? 1 : 0;
 }
 

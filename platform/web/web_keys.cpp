@@ -33,13 +33,10 @@ constexpr NamedByte code_bytes[] = {
     {"Enter", 13},      {"Tab", 9},      {"Space", ' '},
 };
 
-// Keys that only modify others: Alt alone would move the focus to the
-// browser's menu, the rest the page leaves to the browser.
-constexpr std::string_view modifier_keys[] = {"Shift",      "Control", "Meta", "CapsLock", "NumLock",
-                                              "ScrollLock", "OS",      "Dead", "Process",  "Unidentified"};
-
-constexpr WebKey given(PcKey key) { return {key, true}; }
-constexpr WebKey not_given = {{}, false};
+// Keys that only modify others, and those that give no key.
+constexpr std::string_view modifier_keys[] = {"Alt",  "AltGraph", "Shift",   "Control",
+                                              "Meta", "CapsLock", "NumLock", "ScrollLock",
+                                              "OS",   "Dead",     "Process", "Unidentified"};
 
 uint8_t modified(const pc_scan::ModifiedCodes& codes, uint8_t modifiers) {
     if (modifiers & web_alt) return codes.alt;
@@ -80,40 +77,101 @@ int function_key_number(std::string_view key) {
 
 }  // namespace
 
-WebKey web_key(const WebKeyEvent& event) {
+// Which keys are the program's and which the browser's. A key that types a
+// character is the program's: an editor types it, every other screen refuses
+// it with its beep, and no browser shortcut is a character alone; so is a key
+// the PC lacks, which a screen refuses the same way. Every other key (the grey
+// keys, the function keys, Enter, Tab, Esc, Backspace, Ctrl or Alt with a
+// key) is the program's only where some screen of it reads that key: those of
+// this table, which tests/platform/web_keys_test.cpp holds to the screens' own
+// tables. Ctrl with a letter is never the program's, though Ctrl+H gives
+// Backspace's byte and Ctrl+M Enter's on the PC: the keyboard has those keys.
+// The rest are the browser's, which acts on them as on any page, and the
+// program never sees them: F11 (fullscreen), F12 and Ctrl+Shift+I (its
+// tools), Ctrl+L, Alt+D and F6 (the address bar), Ctrl+F, Ctrl+D, Ctrl+P,
+// Ctrl+S, Ctrl+H, Ctrl+J, Ctrl+R, F1, F10, Tab and every other Alt+letter and
+// Ctrl+letter. Alt alone is neither: the program takes nothing from it, and
+// the browser must not take the focus to its menu on it.
+constexpr PcKey keys_a_screen_reads[] = {
+    plain_key(8),   // Backspace
+    plain_key(13),  // Enter
+    plain_key(27),  // Esc
+    extended_key(pc_scan::up.alone),
+    extended_key(pc_scan::down.alone),
+    extended_key(pc_scan::left.alone),
+    extended_key(pc_scan::right.alone),
+    extended_key(pc_scan::home.alone),
+    extended_key(pc_scan::end.alone),
+    extended_key(pc_scan::page_up.alone),
+    extended_key(pc_scan::page_down.alone),
+    extended_key(pc_scan::insert.alone),
+    extended_key(pc_scan::del.alone),
+    extended_key(pc_scan::function_key(4).alone),
+    extended_key(pc_scan::function_key(5).alone),
+};
+
+bool is_programs_key(const PcKey& key) {
+    if (key.length == 1 && key.bytes[0] >= ' ') return true;
+    if (is_unknown(key)) return true;
+    for (const PcKey& read : keys_a_screen_reads)
+        if (read.length == key.length && read.bytes == key.bytes) return true;
+    return false;
+}
+
+namespace {
+
+// A keydown's PC key, and whether it is Ctrl with a letter, which gives the
+// byte of Backspace, Tab or Enter for H, I and M as on the PC.
+struct MappedKey {
+    PcKey key;
+    bool ctrl_letter = false;
+};
+
+MappedKey map_key(const WebKeyEvent& event) {
     uint8_t mods = event.modifiers;
-    // The system's own shortcuts.
-    if (mods & web_meta) return not_given;
-    if (event.key == "Alt" || event.key == "AltGraph") return {{}, true};
+    // The system's own shortcuts, and the keys that only modify others.
+    if (mods & web_meta) return {};
     for (std::string_view name : modifier_keys)
-        if (event.key == name) return not_given;
+        if (event.key == name) return {};
 
     for (const NamedKey& key : grey_keys)
-        if (key.name == event.key) return given(extended_key(modified(key.codes, mods)));
+        if (key.name == event.key) return {extended_key(modified(key.codes, mods))};
     if (int number = function_key_number(event.key))
-        return given(extended_key(modified(pc_scan::function_key(number), mods)));
+        return {extended_key(modified(pc_scan::function_key(number), mods))};
     if (event.key == "Tab" && (mods & web_shift) && !(mods & (web_alt | web_ctrl)))
-        return given(extended_key(pc_scan::shift_tab));
+        return {extended_key(pc_scan::shift_tab)};
 
     char32_t character = single_character(event.key);
     // AltGr gives its character; on some systems it reports itself as Ctrl+Alt.
     bool alt_graph = (mods & web_alt_graph) || ((mods & web_ctrl) && (mods & web_alt));
-    if (character != 0 && alt_graph) return given(cp437_key(character));
+    if (character != 0 && alt_graph) return {cp437_key(character)};
 
     // Alt and a key of the main block: the scan code of the key's place,
     // whatever the layout prints on it.
-    if (mods & web_alt) return given(alt_key(us_byte_of_code(event.code)));
+    if (mods & web_alt) return {alt_key(us_byte_of_code(event.code))};
 
     for (const NamedByte& key : control_keys)
-        if (key.name == event.key) return given(plain_key(key.byte));
-    if (character == 0) return not_given;  // a key of the browser's: volume, print screen...
+        if (key.name == event.key) return {plain_key(key.byte)};
+    if (character == 0) return {};  // a key of the browser's: volume, print screen...
 
     if (mods & web_ctrl) {
         uint8_t letter = us_byte_of_code(event.code);
         if (character >= U'a' && character <= U'z') letter = static_cast<uint8_t>(character);
         if (character >= U'A' && character <= U'Z') letter = static_cast<uint8_t>(character - U'A' + U'a');
-        if (letter >= 'a' && letter <= 'z') return given(plain_key(static_cast<uint8_t>(letter - 'a' + 1)));
-        return not_given;  // Ctrl and +, - or 0 zoom the page
+        if (letter >= 'a' && letter <= 'z') return {plain_key(static_cast<uint8_t>(letter - 'a' + 1)), true};
+        return {};  // Ctrl and +, - or 0 zoom the page
     }
-    return given(cp437_key(character));
+    return {cp437_key(character)};
+}
+
+}  // namespace
+
+PcKey pc_key_of(const WebKeyEvent& event) { return map_key(event).key; }
+
+WebKey web_key(const WebKeyEvent& event) {
+    // Alt alone would take the focus to the browser's menu.
+    if (event.key == "Alt" || event.key == "AltGraph") return {{}, true};
+    MappedKey mapped = map_key(event);
+    if (mapped.key.length == 0 || mapped.ctrl_letter || !is_programs_key(mapped.key)) return {};
+    return {mapped.key, true};
 }

@@ -28,4 +28,13 @@ struct WebKey {
     bool prevent_default = false;  // the browser must not act on it too
 };
 
+// What the PC's keyboard gives for a keydown: no bytes for a key that only
+// modifies others or that the PC has no counterpart of.
+PcKey pc_key_of(const WebKeyEvent& event);
+
+// Whether a key is the program's or the browser's (the rule beside the table
+// in web_keys.cpp).
+bool is_programs_key(const PcKey& key);
+
+// The keydown's key where it is the program's.
 WebKey web_key(const WebKeyEvent& event);

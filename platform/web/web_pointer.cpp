@@ -1,5 +1,6 @@
 #include "platform/web/web_pointer.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/cp437.h"
@@ -8,12 +9,13 @@
 namespace {
 
 // Which of `cells` cells of `cell_pixels` image pixels the CSS pixel at `at`
-// of `shown` lies in; -1 off the image.
+// of `shown` lies in; -1 off the image. The fraction first, so that no value
+// the page hands in, however large, overflows on its way to a pixel.
 int cell_along(double at, double shown, int cell_pixels, int cells) {
-    if (!(shown > 0) || !(at >= 0) || at >= shown) return -1;
-    auto image_pixel = static_cast<int>(std::floor(at * (cell_pixels * cells) / shown));
-    int cell = image_pixel / cell_pixels;
-    return cell < cells ? cell : -1;
+    if (!(shown > 0) || !std::isfinite(shown) || !(at >= 0) || at >= shown) return -1;
+    int pixels = cell_pixels * cells;
+    int image_pixel = std::min(static_cast<int>(std::floor(at / shown * pixels)), pixels - 1);
+    return image_pixel / cell_pixels;
 }
 
 std::optional<MouseButton> button_of(int button) {
@@ -58,9 +60,10 @@ std::optional<MouseEvent> pointer_event(int button, bool pressed, const CanvasPo
 
 int wheel_steps(WheelSum& sum, double delta_y, int delta_mode) {
     double pixels = pixels_of(delta_y, delta_mode);
-    if (!std::isfinite(pixels) || pixels == 0) return 0;
+    if (std::isnan(pixels) || pixels == 0) return 0;
     if ((pixels < 0) != (sum.pixels < 0)) sum.pixels = 0;
-    sum.pixels += pixels;
+    constexpr double most = wheel_most_steps * wheel_step_pixels;
+    sum.pixels = std::clamp(sum.pixels + pixels, -most, most);
     auto steps = static_cast<int>(std::trunc(sum.pixels / wheel_step_pixels));
     sum.pixels -= steps * wheel_step_pixels;
     return steps;

@@ -37,12 +37,14 @@ std::optional<MouseEvent> pointer_event(int button, bool pressed, const CanvasPo
 
 // The wheel's turns: WheelEvent.deltaY, in its deltaMode's units, summed until
 // they make a step (about a notch of a mouse's wheel); a turn the other way
-// starts the sum afresh. Steps up are negative.
+// starts the sum afresh. Steps up are negative; a turn gives at most a
+// screen's rows of steps, however large its delta.
 struct WheelSum {
     double pixels = 0;
 };
 enum WheelDeltaMode { wheel_pixels = 0, wheel_lines = 1, wheel_pages = 2 };
 constexpr double wheel_step_pixels = 3 * cell_height;
+constexpr int wheel_most_steps = screen_rows;
 int wheel_steps(WheelSum& sum, double delta_y, int delta_mode);
 
 // Whether a tap at the cell is one in the text the program waits for: on the

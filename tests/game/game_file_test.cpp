@@ -733,9 +733,9 @@ TEST_F(GameFile, ASaveRemovesTheHiddenFilesThatSavesCutShortLeftIfTheyAreTheUser
                                      ".X.brincaldo-123",
                                      ".ENLACE.brk.brincaldo-zzzzzz",
                                      ".CARPETA.brk.brincaldo-000000"};
-    leave_behind(".VIEJA.brk.brincaldo-Q1w2E3", 61);
+    leave_behind(".VIEJA.brk.brincaldo-Q1w2E3", 90);
     leave_behind(".OTRA.brincaldo-aaaaaa", 3600);
-    leave_behind(kept[0], 50);  // a save that may still be running
+    leave_behind(kept[0], 30);  // a save that may still be running
     for (std::size_t i = 1; i < 4; ++i) leave_behind(kept[i], 3600);
     std::filesystem::create_symlink(".VIEJA.brk.brincaldo-Q1w2E3", kept[4]);
     std::filesystem::create_directory(kept[5]);

@@ -28,9 +28,8 @@ struct Fixture {
     std::unique_ptr<ScreenImage> image = std::make_unique<ScreenImage>();
     ShownScreen shown;
     std::array<VideoCell, screen_rows * screen_cols> video{};
-    Cursor cursor{.shape = cursor_shape_hidden};
 
-    PixelRect update() { return update_image(*image, shown, video.data(), cursor); }
+    PixelRect update() { return update_image(*image, shown, video.data()); }
     VideoCell& cell(int row, int col) { return video[row * screen_cols + col]; }
 };
 
@@ -70,22 +69,25 @@ TEST(ScreenImage, OnlyLineDrawingCodesRepeatTheEighthColumnInTheNinth) {
     }
 }
 
-TEST(ScreenImage, TheCursorCoversItsScanLinesInTheCellsForeground) {
+TEST(ScreenImage, TheCursorIsABoxOverItsScanLinesInTheCellsForegroundAndNotInTheImage) {
     Fixture f;
     f.cell(5, 10) = {' ', 0x2F};  // white on green
-    f.cursor = {.row = 5, .col = 10, .shape = cursor_shape_shown};
     f.update();
-    for (int line = 0; line < cell_height; ++line) {
-        bool covered = line >= 1 && line <= 10;
+    Cursor cursor{.row = 5, .col = 10, .shape = cursor_shape_shown};
+    EXPECT_EQ(cursor_box(cursor, f.video.data()),
+              (CursorBox{true, {10 * cell_width, 5 * cell_height + 1, cell_width, 10}, 0xFFFFFF}));
+    for (int line = 0; line < cell_height; ++line)
         for (int x = 0; x < cell_width; ++x)
-            ASSERT_EQ(pixel(*f.image, 10 * cell_width + x, 5 * cell_height + line), colour(covered ? 15 : 2))
-                << line;
-    }
-    // Hidden, or in the dark half of its blink, it covers nothing.
-    EXPECT_GT(cursor_lines({.shape = cursor_shape_hidden}).first,
-              cursor_lines({.shape = cursor_shape_hidden}).last);
-    Cursor dark{.shape = cursor_shape_shown, .blink_on = false};
-    EXPECT_GT(cursor_lines(dark).first, cursor_lines(dark).last);
+            ASSERT_EQ(pixel(*f.image, 10 * cell_width + x, 5 * cell_height + line), colour(2)) << line;
+    // Its colour follows the cell's.
+    f.cell(5, 10).attr = 0x0E;
+    EXPECT_EQ(cursor_box(cursor, f.video.data()).rgb, 0xFFFF55u);
+    // Hidden, or with its start line below its end line as the VGA has it, none.
+    EXPECT_FALSE(cursor_box({.row = 5, .col = 10, .shape = cursor_shape_hidden}, f.video.data()).shown);
+    EXPECT_FALSE(cursor_box({.row = 5, .col = 10, .shape = {12, 3}}, f.video.data()).shown);
+    // A shape beyond the cell's sixteen lines ends at its last.
+    EXPECT_EQ(cursor_box({.row = 0, .col = 0, .shape = {14, 31}}, f.video.data()).place,
+              (PixelRect{0, 14, cell_width, 2}));
 }
 
 TEST(ScreenImage, OnlyChangedCellsAreDrawnAgain) {
@@ -103,21 +105,4 @@ TEST(ScreenImage, OnlyChangedCellsAreDrawnAgain) {
     EXPECT_EQ(both.y, 3 * cell_height);
     EXPECT_EQ(both.width, 3 * cell_width);
     EXPECT_EQ(both.height, 4 * cell_height);
-
-    // A cursor that moves redraws the cell it left and the one it reached.
-    f.cursor = {.row = 0, .col = 0, .shape = cursor_shape_shown};
-    f.update();
-    f.cursor.col = 1;
-    PixelRect moved = f.update();
-    EXPECT_EQ(moved.x, 0);
-    EXPECT_EQ(moved.width, 2 * cell_width);
-    EXPECT_EQ(moved.height, cell_height);
-}
-
-TEST(ScreenImage, TheCursorBlinksEveryEightFramesOfSeventy) {
-    EXPECT_TRUE(cursor_blink_on_at(0));
-    EXPECT_TRUE(cursor_blink_on_at(114));
-    EXPECT_FALSE(cursor_blink_on_at(115));
-    EXPECT_FALSE(cursor_blink_on_at(228));
-    EXPECT_TRUE(cursor_blink_on_at(229));
 }

@@ -2,7 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <vector>
+
+#include "console/status.h"
+#include "console/widgets/field_editors.h"
+#include "console/widgets/menu.h"
+#include "console/widgets/menu_bar.h"
+#include "console/widgets/vertical_menu.h"
+#include "game/screen_keys.h"
 
 namespace {
 
@@ -15,15 +23,18 @@ struct KeyCase {
 
 std::vector<int> bytes_of(PcKey key) { return {key.bytes.begin(), key.bytes.begin() + key.length}; }
 
+// The PC's key for each keydown; the program is given it, and the browser
+// does not act on it, exactly where the key is the program's.
 void expect_keys(const std::vector<KeyCase>& cases) {
     for (const KeyCase& c : cases) {
-        WebKey mapped = web_key({c.key, c.code, c.modifiers});
-        EXPECT_EQ(bytes_of(mapped.key), c.bytes)
+        WebKeyEvent event{c.key, c.code, c.modifiers};
+        EXPECT_EQ(bytes_of(pc_key_of(event)), c.bytes)
             << c.key << " " << c.code << " modifiers " << int{c.modifiers};
-        // The browser never acts on a key the program is given.
-        if (!c.bytes.empty()) {
-            EXPECT_TRUE(mapped.prevent_default) << c.key;
-        }
+        WebKey mapped = web_key(event);
+        bool ctrl_letter = (c.modifiers & web_ctrl) && !(c.modifiers & web_alt) && c.bytes.size() == 1;
+        bool programs = !c.bytes.empty() && !ctrl_letter && is_programs_key(pc_key_of(event));
+        EXPECT_EQ(bytes_of(mapped.key), programs ? c.bytes : std::vector<int>{}) << c.key;
+        EXPECT_EQ(mapped.prevent_default, programs) << c.key;
     }
 }
 
@@ -142,5 +153,104 @@ TEST(WebKeys, ModifiersAloneAndTheSystemsShortcutsAreLeftToTheBrowser) {
         WebKey mapped = web_key({c.key, c.code, c.modifiers});
         EXPECT_EQ(mapped.key.length, 0) << c.key;
         EXPECT_EQ(mapped.prevent_default, c.prevented) << c.key;
+    }
+}
+
+TEST(WebKeys, TheKeysNoScreenReadsAreTheBrowsersAndTheOnesAScreenReadsThePrograms) {
+    struct Case {
+        const char* key;
+        const char* code;
+        uint8_t modifiers;
+        bool programs;
+    };
+    for (const Case& c : std::vector<Case>{
+             // Fullscreen, the developer tools, the address bar, find, bookmark,
+             // print, save, history, downloads, reload.
+             {"F11", "F11", 0, false},
+             {"F12", "F12", 0, false},
+             {"I", "KeyI", web_ctrl | web_shift, false},
+             {"l", "KeyL", web_ctrl, false},
+             {"d", "KeyD", web_alt, false},
+             {"F6", "F6", 0, false},
+             {"f", "KeyF", web_ctrl, false},
+             {"d", "KeyD", web_ctrl, false},
+             {"p", "KeyP", web_ctrl, false},
+             {"s", "KeyS", web_ctrl, false},
+             {"h", "KeyH", web_ctrl, false},
+             {"j", "KeyJ", web_ctrl, false},
+             {"r", "KeyR", web_ctrl, false},
+             // Backspace's byte and Enter's on the PC, and still the browser's.
+             {"m", "KeyM", web_ctrl, false},
+             // Read by no screen either.
+             {"F1", "F1", 0, false},
+             {"F10", "F10", 0, false},
+             {"Tab", "Tab", 0, false},
+             {"Tab", "Tab", web_shift, false},
+             {"j", "KeyJ", web_alt, false},
+             {"ArrowLeft", "ArrowLeft", web_alt, false},
+             {"F4", "F4", web_alt, false},
+             {"F5", "F5", web_shift, false},
+             // What the editors, the menus, the game and the questions read.
+             {"F4", "F4", 0, true},
+             {"F5", "F5", 0, true},
+             {"Backspace", "Backspace", 0, true},
+             {"Enter", "Enter", 0, true},
+             {"Escape", "Escape", 0, true},
+             {"ArrowUp", "ArrowUp", 0, true},
+             {"PageDown", "PageDown", 0, true},
+             {"Insert", "Insert", 0, true},
+             {"Delete", "Delete", 0, true},
+             {"Home", "Home", web_shift, true},
+             {" ", "Space", 0, true},
+             {" ", "Space", web_alt, true},
+             {"j", "KeyJ", 0, true},
+             {"S", "KeyS", web_shift, true},
+             // Characters, which an editor types and the others refuse with the beep.
+             {"\xC3\xB1", "Semicolon", 0, true},
+             {"@", "Digit2", web_alt_graph, true},
+             {"\xE2\x82\xAC", "KeyE", web_alt_graph, true},
+         }) {
+        WebKey mapped = web_key({c.key, c.code, c.modifiers});
+        EXPECT_EQ(mapped.key.length > 0, c.programs) << c.key << " modifiers " << int{c.modifiers};
+        EXPECT_EQ(mapped.prevent_default, c.programs) << c.key << " modifiers " << int{c.modifiers};
+    }
+}
+
+// Every key a screen's table holds that types no character is the
+// program's, and no other is: the rule's table is the screens' keys.
+TEST(WebKeys, TheProgramsKeysAreExactlyThoseTheScreensTablesHold) {
+    std::set<KeyCode> read;
+    auto add = [&read](const auto& table) {
+        for (const auto& binding : table)
+            for (KeyCode code : binding.key.codes)
+                if (code != 0) read.insert(code);
+    };
+    add(play_keys);
+    add(move_zero_keys);
+    add(destination_keys);
+    add(replay_paused.keys);
+    add(replay_running.keys);
+    add(replay_automatic_final.keys);
+    add(replay_initial.keys);
+    add(replay_between.keys);
+    add(replay_manual_final.keys);
+    add(text_editor_bindings);
+    add(number_editor_bindings);
+    add(menu_bar_bindings);
+    add(menu_column_bindings);
+    add(menu_list_bindings);
+    add(menu_ending_bindings);
+    add(yes_no_bindings);
+    add(error_bindings);
+    for (int byte = 1; byte < 256; ++byte) {
+        bool character = byte >= ' ';
+        EXPECT_EQ(is_programs_key(plain_key(static_cast<uint8_t>(byte))),
+                  character || read.count(static_cast<KeyCode>(byte)) > 0)
+            << "byte " << byte;
+    }
+    for (int scan = 0; scan < unknown_scan_code; ++scan) {
+        EXPECT_EQ(is_programs_key(extended_key(static_cast<uint8_t>(scan))),
+                  read.count(extended_key_code(scan)) > 0)
+            << "scan code " << scan;
     }
 }

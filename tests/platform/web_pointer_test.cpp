@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cfloat>
+#include <cmath>
 #include <optional>
 #include <vector>
 
@@ -44,6 +46,15 @@ TEST(WebPointer, APointFallsInTheCellItsImagePixelIsInAtEveryScale) {
         {"its right edge", at(720, 10, 1, 1), std::nullopt},
         {"below it", at(10, 800, 2, 1), std::nullopt},
         {"a canvas not shown", {10, 10, 0, 0}, std::nullopt},
+        // What no browser should hand in, and a script may.
+        {"near the double's range", {1e308, 1.5e308, 1.7e308, 1.6e308}, CellPlace{23, 47}},
+        {"the largest double",
+         {std::nextafter(DBL_MAX, 0.0), std::nextafter(DBL_MAX, 0.0), DBL_MAX, DBL_MAX},
+         CellPlace{24, 79}},
+        {"the last pixel of a huge canvas", {std::nextafter(1e300, 0.0), 0, 1e300, 1e300}, CellPlace{0, 79}},
+        {"an infinite canvas", {10, 10, INFINITY, INFINITY}, std::nullopt},
+        {"an infinite point", {INFINITY, 10, 720, 400}, std::nullopt},
+        {"not a number", {NAN, 10, 720, 400}, std::nullopt},
     };
     for (const Case& c : cases) EXPECT_EQ(cell_at(c.point), c.cell) << c.what;
 }
@@ -77,6 +88,13 @@ TEST(WebPointer, TheWheelStepsANotchAtATimeWhateverItsUnits) {
          {0, 0, -1}},
         {"a page", {{1, wheel_pages}}, {static_cast<int>(image_height / wheel_step_pixels)}},
         {"a sideways turn", {{0, wheel_pixels}}, {0}},
+        // However large the turn, a screen's rows of steps at most, and
+        // nothing left over for the next.
+        {"a turn of 1e10 pixels", {{1e10, wheel_pixels}, {10, wheel_pixels}}, {wheel_most_steps, 0}},
+        {"of 1e300 pages back", {{-1e300, wheel_pages}, {-10, wheel_pixels}}, {-wheel_most_steps, 0}},
+        {"the largest double in lines", {{DBL_MAX, wheel_lines}}, {wheel_most_steps}},
+        {"an infinite turn", {{INFINITY, wheel_pixels}}, {wheel_most_steps}},
+        {"not a number", {{NAN, wheel_pixels}, {100, wheel_pixels}}, {0, 2}},
     };
     for (const Case& c : cases) {
         WheelSum sum;

@@ -119,9 +119,12 @@ class Pane:
         self.wait_for(f"a line {text!r}", lambda: any(row.rstrip() == text for row in self.rows()), timeout)
 
     def print_marker(self, tag):
-        """Prints a line for the shell's screen to be known by; gives it and its row."""
+        """Prints a line for the shell's screen to be known by; gives it and its row.
+        The line is begun afresh: typed ahead of the shell's prompt (while the
+        command before still runs), the command's echo comes before the prompt,
+        and its output would follow the prompt on the same line."""
         marker = f"marker-{tag}"
-        self.type_line(f"printf 'marker-%s\\n' {tag}")
+        self.type_line(f"printf '\\nmarker-%s\\n' {tag}")
         self.wait_for_line(marker)
         return marker, self.row_of(marker)
 

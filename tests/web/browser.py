@@ -240,10 +240,10 @@ class Browser:
     # is the 80x25 cells of 9x16 pixels.
 
     def cell_centre(self, row, col):
-        left, top, width, height, image_width, image_height = self.evaluate(
-            "(function(){var c=document.getElementById('screen'),r=c.getBoundingClientRect();"
-            "return [r.left, r.top, r.width, r.height, c.width, c.height];})()")
-        return (left + (col * 9 + 4.5) * width / image_width, top + (row * 16 + 8) * height / image_height)
+        left, top, width, height = self.evaluate(
+            "(function(){var r=document.getElementById('screen').getBoundingClientRect();"
+            "return [r.left, r.top, r.width, r.height];})()")
+        return (left + (col * 9 + 4.5) * width / 720, top + (row * 16 + 8) * height / 400)
 
     def click(self, row, col, button="left"):
         x, y = self.cell_centre(row, col)

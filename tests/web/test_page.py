@@ -7,6 +7,7 @@ Usage: test_page.py SITE_FOLDER SCRIPTED_SCREEN
 Exits 77 (skipped) when the site is not built, or chromium or python3-websocket
 is missing; in CI (CI=true) that is a failure.
 """
+import base64
 import json
 import os
 import re
@@ -15,6 +16,7 @@ import struct
 import subprocess
 import sys
 import tempfile
+import time
 import unittest
 import zlib
 
@@ -240,7 +242,7 @@ class Page(PageCase):
         played = (minutes * 60 + seconds) * 1000 + 500
         wait_for_screen(self.page, scripted(self.folder, *moves[:-1], f"+{played}", moves[-1]))
 
-    def test_alt_j_is_refused_as_on_the_pc_and_j_opens_the_game_menu(self):
+    def test_alt_j_changes_nothing_and_j_opens_the_game_menu(self):
         self.page.wait_for_text("Salida")
         press(self.page, ["alt+j"])
         wait_for_screen(self.page, scripted(self.folder, "alt+j"))
@@ -262,7 +264,7 @@ class Page(PageCase):
         self.page.wait_for_text("Salida")
         press(self.page, keys("o", "s", "s", "esc"))
         wait_for_screen(self.page, scripted(self.folder, "o", "s", "s", "esc"))
-        press(self.page, ["alt+j"])
+        press(self.page, ["x"])
         self.page.wait_for("Module.brincaldo.tones.length === 1 && Module.brincaldo.tones[0].ms > 0")
         tone = self.page.evaluate("Module.brincaldo.tones[0]")
         self.assertEqual(tone["hz"], 50)
@@ -276,15 +278,14 @@ class Page(PageCase):
         # A listener on the window hears each key after the page's own.
         self.page.evaluate("window.prevented = []; window.stillHere = true; "
                            "window.addEventListener('keydown', function (e) { prevented.push(e.defaultPrevented); })")
-        for k, code, vk, modifiers in (("F1", "F1", 112, 0), ("F5", "F5", 116, 0), ("Tab", "Tab", 9, 0),
-                                       ("Tab", "Tab", 9, 8), ("Backspace", "Backspace", 8, 0),
-                                       ("Alt", "AltLeft", 18, 1), ("r", "KeyR", 82, 2)):
+        for k, code, vk, modifiers in (("F4", "F4", 115, 0), ("F5", "F5", 116, 0), ("Home", "Home", 36, 0),
+                                       ("Backspace", "Backspace", 8, 0), ("Alt", "AltLeft", 18, 1)):
             self.page.key(k, code, "", modifiers, vk)
-        self.assertEqual(self.page.evaluate("prevented"), [True] * 7)
-        # F5 and Ctrl+R reloaded nothing, Tab moved the focus nowhere.
+        self.assertEqual(self.page.evaluate("prevented"), [True] * 5)
+        # F5 reloaded nothing.
         self.assertTrue(self.page.evaluate("window.stillHere === true && document.activeElement === document.body"))
-        # And the program had them as the PC gives them: F1, F5, Tab, Shift+Tab, Backspace, Ctrl+R.
-        wait_for_screen(self.page, scripted(self.folder, "315", "319", "9", "271", "8", "18"))
+        # And the program had them as the PC gives them: F4, F5, Home, Backspace.
+        wait_for_screen(self.page, scripted(self.folder, "318", "319", "327", "8"))
 
     def test_n_tilde_and_caps_lock_in_the_file_name_editor(self):
         typed = keys("f", "l", "ñ", "u")
@@ -305,30 +306,26 @@ class Page(PageCase):
         ch, attr = self.page.cells()[row * 80 + col]
         self.assertEqual(ch, 32)
         # The cell's scan lines, each lit (all nine pixels in the foreground)
-        # or not, as the canvas shows them for a second.
-        seen = self.page.evaluate(f"""new Promise(function (resolve) {{
-            var context = document.getElementById('screen').getContext('2d');
-            var fg = {json.dumps(VGA[attr & 15])}, seen = [], end = performance.now() + 1000;
-            (function sample() {{
-                var data = context.getImageData({col * 9}, {row * 16}, 9, 16).data, lines = '';
-                for (var line = 0; line < 16; line++) {{
-                    var lit = true;
-                    for (var x = 0; x < 9; x++) {{
-                        var p = (line * 9 + x) * 4;
-                        lit = lit && data[p] === fg[0] && data[p + 1] === fg[1] && data[p + 2] === fg[2];
-                    }}
-                    lines += lit ? '1' : '0';
-                }}
-                if (seen.length === 0 || seen[seen.length - 1] !== lines) seen.push(lines);
-                if (performance.now() < end) requestAnimationFrame(sample); else resolve(seen);
-            }})();
-        }})""", await_promise=True)
+        # or not, as the window shows them for a second (the cursor is a box
+        # over the canvas, blinking on its own).
+        fg = VGA[attr & 15]
+        left, top = self.page.evaluate("(function(){var r=document.getElementById('screen').getBoundingClientRect();"
+                                       "return [r.left, r.top];})()")
+        seen = []
+        end = time.monotonic() + 1
+        while time.monotonic() < end:
+            shot = self.page.call("Page.captureScreenshot", format="png",
+                                  clip=dict(x=left + col * 9, y=top + row * 16, width=9, height=16, scale=1))
+            _, _, pixels = read_png(base64.b64decode(shot["data"]))
+            lines = "".join("1" if all(p == fg for p in line) else "0" for line in pixels)
+            if not seen or seen[-1] != lines:
+                seen.append(lines)
         shown = "0" + "1" * 10 + "0" * 5
         self.assertEqual(set(seen), {shown, "0" * 16})
         # Shown and hidden for eight of the VGA's frames each: about nine changes a second.
         self.assertGreaterEqual(len(seen), 5)
 
-    def test_the_screen_is_scaled_by_a_whole_number_never_smoothed(self):
+    def test_where_a_whole_scale_fills_the_window_well_the_screen_takes_it_unsmoothed(self):
         for width, height, scale in ((800, 600, 1), (1600, 1100, 2), (2400, 1500, 3)):
             self.page.call("Emulation.setDeviceMetricsOverride", width=width, height=height,
                            deviceScaleFactor=1, mobile=False)

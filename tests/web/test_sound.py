@@ -37,7 +37,7 @@ def refused_beeps(page, count):
     page.wait_for("window.audioLog.metering")
     # One at a time: keys typed during a beep may be dropped, as on the PC.
     for beeps in range(1, count + 1):
-        press(page, ["alt+j"])
+        press(page, ["x"])  # no item of the bar is an X
         page.wait_for(f"Module.brincaldo.tones.length === {beeps} && Module.brincaldo.tones[{beeps - 1}].ms > 0")
     page.wait_for(f"audioLog.tones.length === {count} && "
                   "audioLog.tones.every(function (t) { return t.stop !== null; }) && "
