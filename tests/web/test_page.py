@@ -46,6 +46,17 @@ def check_site_and_browser(site):
         cannot_run("chromium is not installed")
 
 
+def run_in_chromium(usage):
+    """A browser test file's start: its site and scripted screen from the
+    command line, then its cases, once the site and Chromium are there."""
+    if len(sys.argv) < 3:
+        sys.exit(usage)
+    global SITE, SCRIPTED
+    SITE, SCRIPTED = sys.argv[1], sys.argv[2]
+    check_site_and_browser(SITE)
+    unittest.main(argv=sys.argv[:1], verbosity=2)
+
+
 try:
     import browser
 except ImportError:
@@ -456,8 +467,4 @@ def load_font():
 
 
 if __name__ == "__main__":
-    if len(sys.argv) < 3:
-        sys.exit(__doc__)
-    SITE, SCRIPTED = sys.argv[1], sys.argv[2]
-    check_site_and_browser(SITE)
-    unittest.main(argv=sys.argv[:1], verbosity=2)
+    run_in_chromium(__doc__)

@@ -13,7 +13,6 @@ import os
 import re
 import sys
 import time
-import unittest
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
@@ -225,8 +224,4 @@ class Pointer(test_page.PageCase):
         self.assertEqual(page.evaluate("Module._web_pointer(0, 1, 10, 10, 720, 400)") & 1, 0)
 
 if __name__ == "__main__":
-    if len(sys.argv) < 3:
-        sys.exit(__doc__)
-    test_page.SITE, test_page.SCRIPTED = sys.argv[1], sys.argv[2]
-    test_page.check_site_and_browser(test_page.SITE)
-    unittest.main(argv=sys.argv[:1], verbosity=2)
+    test_page.run_in_chromium(__doc__)

@@ -337,8 +337,4 @@ class Saves(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    if len(sys.argv) < 3:
-        sys.exit(__doc__)
-    test_page.SITE, test_page.SCRIPTED = sys.argv[1], sys.argv[2]
-    test_page.check_site_and_browser(test_page.SITE)
-    unittest.main(argv=sys.argv[:1], verbosity=2)
+    test_page.run_in_chromium(__doc__)
