@@ -1,6 +1,8 @@
 #include "console/console.h"
 
-#include <cstdio>
+#include <algorithm>
+#include <charconv>
+#include <string>
 
 #include "platform/platform.h"
 
@@ -72,17 +74,25 @@ void console_put_string(std::string_view s) {
     sync_hardware_cursor();
 }
 
-void console_put_unsigned(uint32_t value, int width) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%*lu", width, static_cast<unsigned long>(value));
+namespace {
+
+// A number right-aligned in a field of at least width characters, as "%*lu"
+// and "%*ld" write it; written without printf, whose floating-point half
+// would otherwise take a tenth of the web page's download.
+template <typename Number>
+void put_number(Number value, int width) {
+    char digits[16];
+    char* end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    std::string text(static_cast<std::size_t>(std::max<int>(0, width - static_cast<int>(end - digits))), ' ');
+    text.append(digits, end);
     console_put_string(text);
 }
 
-void console_put_signed(int32_t value, int width) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%*ld", width, static_cast<long>(value));
-    console_put_string(text);
-}
+}  // namespace
+
+void console_put_unsigned(uint32_t value, int width) { put_number(value, width); }
+
+void console_put_signed(int32_t value, int width) { put_number(value, width); }
 
 void console_clear_to_eol() {
     for (int col = console.col; col <= console.right; ++col)

@@ -18,7 +18,7 @@ using Cell = std::pair<int16_t, int16_t>;
 
 // A game just after move zero with these cells empty (the first one being
 // move zero's), and the cursor where the player left it.
-void set_position(std::initializer_list<Cell> holes, Cell cursor) {
+void set_position(const std::vector<Cell>& holes, Cell cursor) {
     game_reset();
     for (auto [row, col] : holes) board_cell(row, col) = 0;
     game.record.moves[0] = {holes.begin()->first, holes.begin()->second, 0, 0};
@@ -105,22 +105,36 @@ TEST_F(Play, TheCursorStaysInsideTheCross) {
 }
 
 TEST_F(Play, SpaceWalksTheDestinationsClockwiseFromUpLeftAndWraps) {
-    const Cell destinations[] = {{1, 2}, {5, 4}, {3, 2}};
-    for (int spaces = 1; spaces <= 4; ++spaces) {
-        SCOPED_TRACE(std::to_string(spaces) + " spaces");
-        reset_everything();
-        set_three_destinations_from_d5();
-        press(key_space, spaces);
-        run_until_waiting(game_continue);
-        Cell marked = destinations[(spaces - 1) % 3];
-        for (Cell cell : destinations) {
-            EXPECT_EQ(board_mark(cell.first, cell.second), cell == marked ? "#" : " ")
-                << cell_name(cell.first, cell.second);
+    // Each peg's destinations emptied, in the order SPACE offers them: D5 has
+    // three; E5 all but down-right and C3 all but up-left, so that between
+    // them every direction follows the one before.
+    struct Case {
+        Cell peg;
+        std::vector<Cell> destinations;
+    };
+    const Case cases[] = {
+        {{3, 4}, {{1, 2}, {5, 4}, {3, 2}}},
+        {{4, 4}, {{2, 2}, {2, 4}, {2, 6}, {4, 6}, {6, 4}, {6, 2}, {4, 2}}},
+        {{2, 2}, {{0, 2}, {0, 4}, {2, 4}, {4, 4}, {4, 2}, {4, 0}, {2, 0}}},
+    };
+    for (const Case& c : cases) {
+        auto count = static_cast<int>(c.destinations.size());
+        for (int spaces = 1; spaces <= count + 1; ++spaces) {
+            SCOPED_TRACE(cell_name(c.peg.first, c.peg.second) + ", " + std::to_string(spaces) + " spaces");
+            reset_everything();
+            set_position(c.destinations, c.peg);
+            press(key_space, spaces);
+            run_until_waiting(game_continue);
+            Cell marked = c.destinations[(spaces - 1) % count];
+            for (Cell cell : c.destinations) {
+                EXPECT_EQ(board_mark(cell.first, cell.second), cell == marked ? "#" : " ")
+                    << cell_name(cell.first, cell.second);
+            }
+            EXPECT_EQ(board_mark_attr(marked.first, marked.second), 0x07);
+            EXPECT_EQ(board_mark(c.peg.first, c.peg.second), "#") << "the start keeps its mark";
+            EXPECT_EQ(hint_line(0), "Elige el hueco donde vas a poner la pieza.  ESC: anula.");
+            EXPECT_EQ(hint_line(1), "ESPACIO: va indicando todas las posibilidades.  ENTER: acepta.");
         }
-        EXPECT_EQ(board_mark_attr(marked.first, marked.second), 0x07);
-        EXPECT_EQ(board_mark(3, 4), "#") << "the start keeps its mark";
-        EXPECT_EQ(hint_line(0), "Elige el hueco donde vas a poner la pieza.  ESC: anula.");
-        EXPECT_EQ(hint_line(1), "ESPACIO: va indicando todas las posibilidades.  ENTER: acepta.");
     }
 }
 

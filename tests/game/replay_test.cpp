@@ -172,15 +172,24 @@ TEST_F(Replay, ManualStepsGoUpToTheFinalPosition) {
     EXPECT_TRUE(scripted::tones().empty());
 }
 
-TEST_F(Replay, BackToAutomaticAtTheInitialPositionIsAPause) {
-    record_a_game(3);
-    scripted::keys({'M', 'T'});
-    polls_without_keys(2);
-    run_until_waiting(replay_game);
-    EXPECT_EQ(hint_line(0), automatic_hint);
-    EXPECT_EQ(hint_line(1), "Situación de pausa.  P: seguir");
-    EXPECT_EQ(game.record.current, -1);
-    EXPECT_TRUE(scripted::tones().empty());
+// Back to automatic at the initial position the replay waits paused; from
+// move zero on it goes on by itself, a move a lapse.
+TEST_F(Replay, BackToAutomaticPausesOnlyAtTheInitialPosition) {
+    for (int steps : {0, 1, 2}) {
+        SCOPED_TRACE(std::to_string(steps) + " steps by hand");
+        reset_everything();
+        record_a_game(3);
+        scripted::key('M');
+        press('S', steps);
+        scripted::key('T');
+        script_lapses(1, default_lapse);
+        run_until_waiting(replay_game);
+        bool paused = steps == 0;
+        EXPECT_EQ(hint_line(0), automatic_hint);
+        EXPECT_EQ(hint_line(1), paused ? "Situación de pausa.  P: seguir" : "P: pausa en la repetición");
+        EXPECT_EQ(game.record.current, paused ? -1 : steps) << "a lapse later";
+        EXPECT_TRUE(scripted::tones().empty());
+    }
 }
 
 TEST_F(Replay, KeysOutsideTheStateAreRefused) {

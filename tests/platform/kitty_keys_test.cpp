@@ -99,6 +99,13 @@ TEST(KittyKeys, AltAndCtrlGiveThePcCodesOfTheKey) {
         {"Ctrl+c with Caps Lock", U"\x1b[99;69u", {{3}}},
         {"Ctrl+[ is ESC", U"\x1b[91;5u", {{27}}},
         {"Ctrl+@", U"\x1b[50;5u", {{0, 3}}},
+        // Shift held too changes no Ctrl code: the key's own is given.
+        {"Ctrl+Shift+2", U"\x1b[50:64;6u", {{0, 3}}},
+        {"Ctrl+Shift+6", U"\x1b[54:94;6u", {{30}}},
+        {"Ctrl+Shift+-", U"\x1b[45:95;6u", {{31}}},
+        {"Ctrl+Shift+[", U"\x1b[91:123;6u", {{27}}},
+        {"Ctrl+Shift+\\", U"\x1b[92:124;6u", {{28}}},
+        {"Ctrl+Shift+]", U"\x1b[93:125;6u", {{29}}},
         {"Ctrl+1 has no PC code", U"\x1b[49;5u", {unknown}},
         {"Ctrl+Alt+a has no PC code", U"\x1b[97;7u", {unknown}},
         {"Super+a has no PC code", U"\x1b[97;9u", {unknown}},

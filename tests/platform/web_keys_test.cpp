@@ -81,6 +81,8 @@ TEST(WebKeys, ControlKeysGiveTheirBytes) {
         {"a", "KeyA", web_ctrl, {1}},
         {"z", "KeyZ", web_ctrl, {26}},
         {"C", "KeyC", web_ctrl | web_shift, {3}},
+        // The letter the layout puts there, with Shift too: AZERTY's Q.
+        {"Q", "KeyA", web_ctrl | web_shift, {17}},
     });
 }
 

@@ -8,6 +8,8 @@
 #include "console/screen.h"
 #include "game/board_view.h"
 #include "game/panels.h"
+#include "platform/terminal/key_decoder.h"
+#include "platform/web/web_pointer.h"
 #include "shell/program.h"
 #include "tests/support/fixture.h"
 
@@ -75,6 +77,39 @@ Cell board(const char* name) {
     auto row = static_cast<int16_t>(name[0] - 'A');
     auto col = static_cast<int16_t>(name[1] - '1');
     return {board_screen_row(row), board_screen_col(col)};
+}
+
+// A left click at a cell as each way of reporting it gives the program its
+// events: the terminal's SGR and X10 reports through the key decoder, and the
+// browser's pointer at the last pixel of the cell's last line.
+std::vector<MouseEvent> decoded(const std::u32string& reports) {
+    KeyDecoder decoder;
+    std::vector<MouseEvent> events;
+    for (char32_t c : reports) {
+        DecodedKeys keys = decode_character(decoder, c, 0);
+        for (int i = 0; i < keys.count; ++i)
+            if (is_mouse(keys.keys[i])) events.push_back(keys.mouse);
+    }
+    return events;
+}
+
+std::vector<MouseEvent> sgr_click(Cell cell) {
+    std::string place = std::to_string(cell.col + 1) + ";" + std::to_string(cell.row + 1);
+    std::string reports = "\x1b[<0;" + place + "M\x1b[<0;" + place + "m";
+    return decoded(std::u32string(reports.begin(), reports.end()));
+}
+
+std::vector<MouseEvent> x10_click(Cell cell) {
+    auto column = static_cast<char32_t>(33 + cell.col), row = static_cast<char32_t>(33 + cell.row);
+    return decoded({0x1b, '[', 'M', ' ', column, row, 0x1b, '[', 'M', '#', column, row});
+}
+
+std::vector<MouseEvent> pointer_click(Cell cell) {
+    CanvasPoint corner{.x = (cell.col + 1) * cell_width - 0.25, .y = (cell.row + 1) * cell_height - 0.25};
+    std::vector<MouseEvent> events;
+    for (bool pressed : {true, false})
+        if (auto event = pointer_event(0, pressed, corner)) events.push_back(*event);
+    return events;
 }
 
 struct Case {
@@ -227,4 +262,42 @@ TEST_F(ScreenTest, ClicksEndTheWaitsAndPlaceTheEditPosition) {
          wheel_at({lapse_field.row, lapse_field.col + 1}, MouseButton::wheel_up),
          {key_up}},
     });
+}
+
+// Every character of a board cell and of a key's name counts, and the cell
+// beside does not, however the click is reported.
+TEST_F(ScreenTest, AClickCountsOnEveryCharacterOfACellOrAKeyNameAndNothingBeside) {
+    Cell e6 = board("E6");
+    Cell esc = find_text({}, "ESC", status_row_second);
+    const std::vector<KeyCode> to_e6 = {key_down, key_right, key_right, key_enter};
+    struct Place {
+        const char* what;
+        std::vector<KeyCode> prefix;
+        Cell cell;
+        std::vector<KeyCode> keys;
+    };
+    const Place places[] = {
+        {"E6's left character", new_game, {e6.row, e6.col - 1}, to_e6},
+        {"E6's middle", new_game, e6, to_e6},
+        {"E6's right character", new_game, {e6.row, e6.col + 1}, to_e6},
+        {"the line left of E6", new_game, {e6.row, e6.col - 2}, {}},
+        {"the line right of E6", new_game, {e6.row, e6.col + 2}, {}},
+        {"the line above E6", new_game, {e6.row - 1, e6.col}, {}},
+        {"the line below E6", new_game, {e6.row + 1, e6.col}, {}},
+        {"ESC's E", {}, esc, {key_esc}},
+        {"ESC's S", {}, {esc.row, esc.col + 1}, {key_esc}},
+        {"ESC's C", {}, {esc.row, esc.col + 2}, {key_esc}},
+        {"before ESC", {}, {esc.row, esc.col - 1}, {}},
+        {"after ESC", {}, {esc.row, esc.col + 3}, {}},
+    };
+    const std::pair<const char*, std::vector<MouseEvent> (*)(Cell)> forms[] = {
+        {"SGR", sgr_click}, {"X10", x10_click}, {"the browser's pointer", pointer_click}};
+    for (const auto& [form, click] : forms) {
+        SCOPED_TRACE(form);
+        for (const Place& place : places) {
+            std::vector<MouseEvent> events = click(place.cell);
+            ASSERT_EQ(events.size(), 2u) << place.what;
+            expect_mouse_as_keys({{place.what, place.prefix, events, place.keys}});
+        }
+    }
 }

@@ -66,6 +66,8 @@ TEST(CommandLine, AnyOtherArgumentIsOneLineOnStandardErrorWithStatusTwo) {
         {{"partida.brk"}, "brincaldo: argumento no válido: «partida.brk» (prueba «brincaldo --help»)\n"},
         {{"año"}, "brincaldo: argumento no válido: «año» (prueba «brincaldo --help»)\n"},
         {{"\x1b]0;x\a\n"}, "brincaldo: argumento no válido: «?]0;x??» (prueba «brincaldo --help»)\n"},
+        // Every control character, DEL too, and nothing on either side of them.
+        {{"\x01\x1f \x7f~"}, "brincaldo: argumento no válido: «?? ?~» (prueba «brincaldo --help»)\n"},
         {{"--help", "--version"}, "brincaldo: sobra el argumento «--version» (prueba «brincaldo --help»)\n"},
         {{"--version", "x", "y"}, "brincaldo: sobra el argumento «x» (prueba «brincaldo --help»)\n"},
         {{"--no-mouse", "--help"}, "brincaldo: sobra el argumento «--help» (prueba «brincaldo --help»)\n"},

@@ -164,3 +164,27 @@ TEST_F(FileMenu, EscInADialogChangesNothing) {
     EXPECT_EQ(row_from(15, 28, 8), blanks(8)) << "no name was kept";
     EXPECT_EQ(game.record.last, -1) << "nothing was loaded";
 }
+
+// A name of 8 characters, an extension of 3, a directory of 24: a key more
+// takes the last place, as in any full field.
+TEST_F(FileMenu, EachFieldHoldsItsLongestText) {
+    struct Case {
+        KeyCode item;
+        const char* typed;
+        const std::string* setting;
+        const char* kept;
+    };
+    const Case cases[] = {
+        {'l', "ABCDEFGHI", &game_file_name, "ABCDEFGI"},
+        {'e', "abcd", &game_extension, "abd"},
+        {'d', "carpeta/de/juegos/guardad/", &game_directory, "carpeta/de/juegos/guard/"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        reset_everything();
+        scripted::keys({'f', c.item, key_f5});
+        type_name(c.typed);
+        run_until_waiting(program_main);
+        EXPECT_EQ(*c.setting, c.kept);
+    }
+}

@@ -82,6 +82,23 @@ def looks(pane):
     return cells
 
 
+def differences(before, after):
+    """The cells that differ, row by row, each (character, foreground,
+    background) before and after; None where a row has no cell."""
+    def cell(cells, row, column):
+        line = cells[row] if row < len(cells) else []
+        return line[column] if column < len(line) else None
+
+    lines = []
+    for row in range(max(len(before), len(after))):
+        width = max(len(line[row]) if row < len(line) else 0 for line in (before, after))
+        changed = [f"{column}: {cell(before, row, column)} -> {cell(after, row, column)}"
+                   for column in range(width) if cell(before, row, column) != cell(after, row, column)]
+        if changed:
+            lines.append(f"row {row}, {len(changed)} cells differ: " + ", ".join(changed))
+    return "\n".join(lines)
+
+
 def shrunk_and_grown(pane, program):
     pane.run_program(program)
     wait_for_program_screen(pane)
@@ -91,7 +108,10 @@ def shrunk_and_grown(pane, program):
     before = looks(pane)
     for columns, lines in ((40, 12), (1, 1), (80, 25)):
         pane.resize(columns, lines)
-    pane.wait_for("the screen back", lambda: looks(pane) == before, timeout=5)
+    try:
+        pane.wait_for("the screen back", lambda: looks(pane) == before)
+    except Failure as failure:
+        raise Failure(f"{failure}\n{differences(before, looks(pane))}") from None
     pane.keys("Enter", "Escape")
     pane.keys("C-c")
     pane.wait_for("the program to end", lambda: not child_running(pane.shell_pid, program))

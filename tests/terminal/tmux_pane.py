@@ -70,6 +70,7 @@ class Pane:
         self.tmux("new-session", "-d", "-x", "80", "-y", "25", "env PS1='$ ' sh")
         self.socket_path = self.display("#{socket_path}")
         self.shell_pid = int(self.display("#{pane_pid}"))
+        self.tty = self.display("#{pane_tty}")
         self.shell_command = self.display("#{pane_current_command}")
 
     def tmux(self, *args):
@@ -131,7 +132,19 @@ class Pane:
         return next((i for i, row in enumerate(self.rows()) if row.rstrip() == text), None)
 
     def resize(self, columns, lines):
+        """Resizes the window, and waits until its terminal has the size: tmux
+        tells the terminal (and so the program, with SIGWINCH) a moment later."""
         self.tmux("resize-window", "-x", str(columns), "-y", str(lines))
+        self.wait_for(f"the terminal to be {columns}x{lines}", lambda: self.terminal_size() == (columns, lines))
+
+    def terminal_size(self):
+        """The columns and lines the pane's terminal has, as a program in it reads them."""
+        fd = os.open(self.tty, os.O_RDONLY | os.O_NOCTTY | os.O_NONBLOCK)
+        try:
+            lines, columns, _, _ = struct.unpack("HHHH", fcntl.ioctl(fd, termios.TIOCGWINSZ, bytes(8)))
+        finally:
+            os.close(fd)
+        return columns, lines
 
     def tty_size(self):
         """The pane's terminal size as a program there reads it: tmux may

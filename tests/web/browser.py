@@ -44,7 +44,11 @@ class Browser:
         self.socket = None
         self.next_id = 0
         self.events = []
-        self.start()
+        try:
+            self.start()
+        except BaseException:
+            self.close()
+            raise
 
     # The browser itself.
 
@@ -58,12 +62,16 @@ class Browser:
                    f"--user-data-dir={self.profile}", "--window-size=800,600", "about:blank"]
         if os.geteuid() == 0:
             command.insert(1, "--no-sandbox")
-        self.process = subprocess.Popen(command, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        deadline = time.monotonic() + 30
-        while len(self.read_port_file(port_file)) < 2:
-            if time.monotonic() > deadline or self.process.poll() is not None:
-                raise RuntimeError("chromium did not start")
-            time.sleep(0.05)
+        # Its messages kept in a file of no name, for saying why it did not start.
+        with tempfile.TemporaryFile() as log:
+            self.process = subprocess.Popen(command, stdout=subprocess.DEVNULL, stderr=log)
+            deadline = time.monotonic() + 30
+            while len(self.read_port_file(port_file)) < 2:
+                if time.monotonic() > deadline or self.process.poll() is not None:
+                    log.seek(0)
+                    said = log.read().decode(errors="replace").strip()
+                    raise RuntimeError("chromium did not start" + (f"; it says:\n{said}" if said else ""))
+                time.sleep(0.05)
         port = self.port = self.read_port_file(port_file)[0]
         targets = self.http_json(port, "/json/list")
         page = next(t for t in targets if t["type"] == "page")

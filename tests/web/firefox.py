@@ -9,6 +9,7 @@ import json
 import os
 import shutil
 import subprocess
+import tempfile
 import time
 
 import websocket
@@ -82,19 +83,23 @@ class Firefox(browser.Browser):
             self.sound = silent_speakers(self.profile)
         if self.sound is not None:
             environment["PULSE_SERVER"] = self.sound[1]
-        self.process = subprocess.Popen([FIREFOX, "--headless", "--no-remote", "--remote-debugging-port=0",
-                                         "--profile", self.profile, "about:blank"], env=environment,
-                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        deadline = time.monotonic() + 60
-        while True:
-            try:
-                with open(port_file) as file:
-                    port = json.load(file)["ws_port"]
-                break
-            except (FileNotFoundError, ValueError, KeyError):
-                if time.monotonic() > deadline or self.process.poll() is not None:
-                    raise RuntimeError("firefox did not start")
-                time.sleep(0.05)
+        # Its messages kept in a file of no name, for saying why it did not start.
+        with tempfile.TemporaryFile() as log:
+            self.process = subprocess.Popen([FIREFOX, "--headless", "--no-remote", "--remote-debugging-port=0",
+                                             "--profile", self.profile, "about:blank"], env=environment,
+                                            stdout=subprocess.DEVNULL, stderr=log)
+            deadline = time.monotonic() + 60
+            while True:
+                try:
+                    with open(port_file) as file:
+                        port = json.load(file)["ws_port"]
+                    break
+                except (FileNotFoundError, ValueError, KeyError):
+                    if time.monotonic() > deadline or self.process.poll() is not None:
+                        log.seek(0)
+                        said = log.read().decode(errors="replace").strip()
+                        raise RuntimeError("firefox did not start" + (f"; it says:\n{said}" if said else ""))
+                    time.sleep(0.05)
         self.socket = websocket.create_connection(f"ws://127.0.0.1:{port}/session", timeout=30,
                                                   suppress_origin=True)
         self.call("session.new", capabilities={})

@@ -7,11 +7,10 @@ heard at its length.
 
 Usage: test_firefox.py SITE_FOLDER SCRIPTED_SCREEN
 Exits 77 (skipped) when the site is not built, or Firefox or
-python3-websocket is missing.
+python3-websocket is missing; in CI (CI=true) that is a failure.
 """
 import os
 import sys
-import tempfile
 import unittest
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -42,7 +41,7 @@ class Firefox(unittest.TestCase):
 
     def setUp(self):
         self.page.open()
-        self.folder = tempfile.mkdtemp(prefix="brincaldo-web-")
+        self.folder = test_page.temporary_folder(self)
 
     def test_the_first_screen_and_a_games_first_moves_are_the_scripted_machines(self):
         self.page.wait_for_text("Salida")
@@ -121,10 +120,7 @@ if __name__ == "__main__":
     if len(sys.argv) < 3:
         sys.exit(__doc__)
     test_page.SITE, test_page.SCRIPTED = sys.argv[1], sys.argv[2]
-    if not os.path.exists(os.path.join(test_page.SITE, "brincaldo.wasm")):
-        print(f"no web build at {test_page.SITE}: skipped")
-        sys.exit(77)
+    test_page.check_site(test_page.SITE)
     if firefox.FIREFOX is None:
-        print("no firefox-esr: skipped")
-        sys.exit(77)
+        test_page.cannot_run("firefox-esr is not installed")
     unittest.main(argv=sys.argv[:1], verbosity=2)

@@ -5,7 +5,8 @@ stopped; the browser's installability check finds nothing missing; and a site
 built anew is taken up at the next load, its old cache removed.
 
 Usage: test_offline.py SITE_FOLDER SCRIPTED_SCREEN CMAKE
-Exits 77 (skipped) when the site is not built or python3-websocket is missing.
+Exits 77 (skipped) when the site is not built, or chromium or python3-websocket
+is missing; in CI (CI=true) that is a failure.
 """
 import json
 import os
@@ -149,7 +150,5 @@ if __name__ == "__main__":
     if len(sys.argv) < 4:
         sys.exit(__doc__)
     test_page.SITE, test_page.SCRIPTED, CMAKE = sys.argv[1], sys.argv[2], sys.argv[3]
-    if not os.path.exists(os.path.join(test_page.SITE, "brincaldo.wasm")):
-        print(f"no web build at {test_page.SITE}: skipped")
-        sys.exit(77)
+    test_page.check_site_and_browser(test_page.SITE)
     unittest.main(argv=sys.argv[:1], verbosity=2)

@@ -4,12 +4,14 @@ to the scripted machine's for the same keys, the keys the PC gives, the game
 folder kept across a reload, a downloaded game file, and the canvas's pixels.
 
 Usage: test_page.py SITE_FOLDER SCRIPTED_SCREEN
-Exits 77 (skipped) when the site is not built or python3-websocket is missing.
+Exits 77 (skipped) when the site is not built, or chromium or python3-websocket
+is missing; in CI (CI=true) that is a failure.
 """
 import base64
 import json
 import os
 import re
+import shutil
 import struct
 import subprocess
 import sys
@@ -22,11 +24,43 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 sys.dont_write_bytecode = True
 
+
+def cannot_run(reason):
+    """Skips the run where the page or what drives it is missing; CI
+    (CI=true) is there to run it, and fails."""
+    if os.environ.get("CI") == "true":
+        print(f"FAIL: {reason}, and CI runs the web tests")
+        sys.exit(1)
+    print(f"{reason}: skipped")
+    sys.exit(77)
+
+
+def check_site(site):
+    if not os.path.exists(os.path.join(site, "brincaldo.wasm")):
+        cannot_run(f"no web build at {site}")
+
+
+def check_site_and_browser(site):
+    check_site(site)
+    if shutil.which("chromium") is None:
+        cannot_run("chromium is not installed")
+
+
+def run_in_chromium(usage):
+    """A browser test file's start: its site and scripted screen from the
+    command line, then its cases, once the site and Chromium are there."""
+    if len(sys.argv) < 3:
+        sys.exit(usage)
+    global SITE, SCRIPTED
+    SITE, SCRIPTED = sys.argv[1], sys.argv[2]
+    check_site_and_browser(SITE)
+    unittest.main(argv=sys.argv[:1], verbosity=2)
+
+
 try:
     import browser
 except ImportError:
-    print("python3-websocket is not installed: skipped")
-    sys.exit(77)
+    cannot_run("python3-websocket is not installed")
 
 SITE = None
 SCRIPTED = None
@@ -176,6 +210,13 @@ def clock_shown(rows):
     return int(minutes), int(seconds)
 
 
+def temporary_folder(case):
+    """A folder for the scripted machine's files, removed when the case ends."""
+    folder = tempfile.mkdtemp(prefix="brincaldo-web-")
+    case.addCleanup(shutil.rmtree, folder, ignore_errors=True)
+    return folder
+
+
 class PageCase(unittest.TestCase):
     """One browser for the class's tests; each opens the page afresh, with a
     folder of its own for the scripted machine's files."""
@@ -190,7 +231,7 @@ class PageCase(unittest.TestCase):
 
     def setUp(self):
         self.page.open()
-        self.folder = tempfile.mkdtemp(prefix="brincaldo-web-")
+        self.folder = temporary_folder(self)
 
 
 class Page(PageCase):
@@ -434,10 +475,4 @@ def load_font():
 
 
 if __name__ == "__main__":
-    if len(sys.argv) < 3:
-        sys.exit(__doc__)
-    SITE, SCRIPTED = sys.argv[1], sys.argv[2]
-    if not os.path.exists(os.path.join(SITE, "brincaldo.wasm")):
-        print(f"no web build at {SITE}: skipped")
-        sys.exit(77)
-    unittest.main(argv=sys.argv[:1], verbosity=2)
+    run_in_chromium(__doc__)

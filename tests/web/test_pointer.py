@@ -6,20 +6,19 @@ its screens held to the scripted machine's for the keys the clicks stand for;
 and the key buffer they share with the keys.
 
 Usage: test_pointer.py SITE_FOLDER SCRIPTED_SCREEN
-Exits 77 (skipped) when the site is not built or python3-websocket is missing.
+Exits 77 (skipped) when the site is not built, or chromium or python3-websocket
+is missing; in CI (CI=true) that is a failure.
 """
 import os
 import re
 import sys
-import tempfile
 import time
-import unittest
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 sys.dont_write_bytecode = True
 
-# test_page skips the run (77) where python3-websocket is missing.
+# test_page skips the run (77), or fails it in CI, where python3-websocket is missing.
 import test_page
 from test_page import browser
 from test_page import clock_shown, keys, scripted, wait_for_screen
@@ -134,7 +133,7 @@ class Pointer(test_page.PageCase):
         # machine, it shows what the page shows when it reads it back.
         saved = bytes(page.evaluate("Array.from(Module.FS.readFile('/brincaldo/tocada.brk'))"))
         self.assertEqual(len(saved), 81)
-        reader = tempfile.mkdtemp(prefix="brincaldo-web-")
+        reader = test_page.temporary_folder(self)
         with open(os.path.join(reader, "tocada.brk"), "wb") as file:
             file.write(saved)
         page.reload()
@@ -225,10 +224,4 @@ class Pointer(test_page.PageCase):
         self.assertEqual(page.evaluate("Module._web_pointer(0, 1, 10, 10, 720, 400)") & 1, 0)
 
 if __name__ == "__main__":
-    if len(sys.argv) < 3:
-        sys.exit(__doc__)
-    test_page.SITE, test_page.SCRIPTED = sys.argv[1], sys.argv[2]
-    if not os.path.exists(os.path.join(test_page.SITE, "brincaldo.wasm")):
-        print(f"no web build at {test_page.SITE}: skipped")
-        sys.exit(77)
-    unittest.main(argv=sys.argv[:1], verbosity=2)
+    test_page.run_in_chromium(__doc__)

@@ -6,12 +6,12 @@ once), removing and downloading, leaving a game with moves not saved, and a
 load that writes nothing.
 
 Usage: test_saves.py SITE_FOLDER SCRIPTED_SCREEN
-Exits 77 (skipped) when the site is not built or python3-websocket is missing.
+Exits 77 (skipped) when the site is not built, or chromium or python3-websocket
+is missing; in CI (CI=true) that is a failure.
 """
 import json
 import os
 import sys
-import tempfile
 import unittest
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -118,7 +118,7 @@ class Saves(unittest.TestCase):
         self.page.open()
         self.page.call("Storage.clearDataForOrigin", origin=self.origin, storageTypes="indexeddb")
         self.page.open()
-        self.folder = tempfile.mkdtemp(prefix="brincaldo-saves-")
+        self.folder = test_page.temporary_folder(self)
 
     def game_file(self, name, moves=GAME):
         """The terminal's file for a game, made by the scripted machine."""
@@ -337,10 +337,4 @@ class Saves(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    if len(sys.argv) < 3:
-        sys.exit(__doc__)
-    test_page.SITE, test_page.SCRIPTED = sys.argv[1], sys.argv[2]
-    if not os.path.exists(os.path.join(test_page.SITE, "brincaldo.wasm")):
-        print(f"no web build at {test_page.SITE}: skipped")
-        sys.exit(77)
-    unittest.main(argv=sys.argv[:1], verbosity=2)
+    test_page.run_in_chromium(__doc__)

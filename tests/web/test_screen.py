@@ -6,18 +6,19 @@ the image without drawing it again; the page while it loads and without
 JavaScript; and the keys the browser keeps.
 
 Usage: test_screen.py SITE_FOLDER SCRIPTED_SCREEN
-Exits 77 (skipped) when the site is not built or python3-websocket is missing.
+Exits 77 (skipped) when the site is not built, or chromium or python3-websocket
+is missing; in CI (CI=true) that is a failure.
 """
 import math
 import os
 import sys
-import unittest
+import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 sys.dont_write_bytecode = True
 
-# test_page skips the run (77) where python3-websocket is missing.
+# test_page skips the run (77), or fails it in CI, where python3-websocket is missing.
 import test_page
 from test_page import VGA, keys, load_font, press, read_png, scripted, scripted_cursor, wait_for_screen
 from test_pointer import board_cells, find
@@ -324,13 +325,13 @@ class Screen(test_page.PageCase):
         try:
             page.evaluate("window.pageLeft = true")
             page.call("Page.navigate", url=page.url)
-            # No script runs in the page, nor its timers and frames, which
-            # wait_for's own waiting needs: the protocol's evaluation still
-            # runs, asked again from here.
-            deadline = test_page.time.monotonic() + 20
+            # No script runs in the page: the protocol's own evaluation still
+            # does, but the animation frames and timers page.wait_for waits on
+            # do not, so the load is watched from here, in the new page.
+            deadline = time.monotonic() + 20
             while not self.evaluate_in_new_page("!window.pageLeft && document.readyState === 'complete'"):
-                self.assertLess(test_page.time.monotonic(), deadline, "the page without JavaScript did not load")
-                test_page.time.sleep(0.05)
+                self.assertLess(time.monotonic(), deadline, "the page without JavaScript never loaded")
+                time.sleep(0.05)
             text = page.evaluate("document.body.innerText")
             self.assertIn("necesita JavaScript", text)
             self.assertNotIn("Cargando", text)
@@ -347,10 +348,4 @@ class Screen(test_page.PageCase):
 
 
 if __name__ == "__main__":
-    if len(sys.argv) < 3:
-        sys.exit(__doc__)
-    test_page.SITE, test_page.SCRIPTED = sys.argv[1], sys.argv[2]
-    if not os.path.exists(os.path.join(test_page.SITE, "brincaldo.wasm")):
-        print(f"no web build at {test_page.SITE}: skipped")
-        sys.exit(77)
-    unittest.main(argv=sys.argv[:1], verbosity=2)
+    test_page.run_in_chromium(__doc__)

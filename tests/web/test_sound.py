@@ -4,7 +4,8 @@ scheduled on the audio clock for its whole length, once the context runs,
 and reaches the speakers whole (audio_meter.js counts what they are given).
 
 Usage: test_sound.py SITE_FOLDER SCRIPTED_SCREEN
-Exits 77 (skipped) when the site is not built or python3-websocket is missing.
+Exits 77 (skipped) when the site is not built, or chromium or python3-websocket
+is missing; in CI (CI=true) that is a failure.
 """
 import os
 import sys
@@ -81,10 +82,4 @@ class Sound(unittest.TestCase):
             check(self, refused_beeps(page, BEEPS))
 
 if __name__ == "__main__":
-    if len(sys.argv) < 3:
-        sys.exit(__doc__)
-    test_page.SITE, test_page.SCRIPTED = sys.argv[1], sys.argv[2]
-    if not os.path.exists(os.path.join(test_page.SITE, "brincaldo.wasm")):
-        print(f"no web build at {test_page.SITE}: skipped")
-        sys.exit(77)
-    unittest.main(argv=sys.argv[:1], verbosity=2)
+    test_page.run_in_chromium(__doc__)
