@@ -104,6 +104,15 @@ def foreground_group(pid):
         return int(stat.read().rsplit(")", 1)[1].split()[5])
 
 
+def under_wrapper(pane, program):
+    """The wrapper, a bash child of the shell, and the program it runs; None
+    until both are there. The shell's child for stty is a bash too until it
+    execs, so the one running the program is asked for again until found."""
+    wrapper = child_running(pane.shell_pid, "/bin/bash")
+    pid = wrapper and child_running(wrapper, program)
+    return (wrapper, pid) if pid else None
+
+
 def stopped_with_a_wrapper(pane, program):
     """The program started from a script: the shell takes the terminal back as
     soon as the script stops, and the program may get its own stop before or
@@ -114,8 +123,7 @@ def stopped_with_a_wrapper(pane, program):
         pane.type_line("clear")
         marker = pane.print_marker(order.replace(" ", "-"))
         pane.type_line(f"stty -g > {pane.path('modes-before')}; {wrapper_command} {program}")
-        wrapper = pane.wait_for("the wrapper to start", lambda: child_running(pane.shell_pid, "/bin/bash"))
-        pid = pane.wait_for("the program to start", lambda: child_running(wrapper, program))
+        wrapper, pid = pane.wait_for("the wrapper to start the program", lambda: under_wrapper(pane, program))
         wait_for_program_screen(pane)
         shell_has_terminal = {"the shell has the terminal": lambda: foreground_group(pid) == pane.shell_pid}
         program_stopped = {"the program is stopped": lambda: process_state(pid) == "T",
