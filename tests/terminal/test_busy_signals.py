@@ -9,8 +9,8 @@ import sys
 
 sys.dont_write_bytecode = True  # no __pycache__ in the source tree
 
-from test_file_faults import in_new_folder, name_dialog, wait_message_shown
-from test_game_file import MENU_HINT, keys, play_two_moves, wait_row
+from test_file_faults import in_new_folder, save_as, wait_message_shown
+from test_game_file import keys, play_two_moves
 from tmux_pane import Failure, check_terminal_given_back, child_running, main, wait_for_program_screen
 
 # Far longer than the test may take: the program must not wait for it.
@@ -32,9 +32,7 @@ def ended_while_saving(pane, program):
         try:
             wait_for_program_screen(pane)
             play_two_moves(pane)
-            keys(pane, "f")
-            wait_row(pane, 23, MENU_HINT, "the File menu")
-            name_dialog(pane, "g", "PARTIDA")
+            save_as(pane, "PARTIDA")
             pane.wait_for("the save to begin", lambda: wait_message_shown(pane, "PARTIDA.brk"))
             if sig == signal.SIGINT:
                 pane.keys("C-c")  # through the terminal, as a user would

@@ -53,6 +53,13 @@ def name_dialog(pane, item, name):
     pane.keys("Enter")
 
 
+def save_as(pane, name):
+    """From the menu bar, Fichero and Grabar with the name typed."""
+    keys(pane, "f")
+    wait_row(pane, 23, MENU_HINT, "the File menu")
+    name_dialog(pane, "g", name)
+
+
 def wait_message_shown(pane, path):
     return (row(pane, 22) == f'Grabando la partida en "{path}"...'
             and row(pane, 23) == "Espera un momento, por favor.")
@@ -70,9 +77,7 @@ def slow_save(pane, program):
     wait_for_program_screen(pane)
     play_two_moves(pane)
 
-    keys(pane, "f")
-    wait_row(pane, 23, MENU_HINT, "the File menu")
-    name_dialog(pane, "g", "PARTIDA")
+    save_as(pane, "PARTIDA")
     pane.wait_for("the wait message during the save", lambda: wait_message_shown(pane, "PARTIDA.brk"))
     if "PARTIDA.brk" in os.listdir(folder):
         raise Failure("the save was over before its wait message was seen")
@@ -113,9 +118,7 @@ def save_beyond_the_size_limit(pane, program):
     pane.run_program(program, before="sh -c 'ulimit -f 0; exec \"$0\"'")
     wait_for_program_screen(pane)
     play_two_moves(pane)
-    keys(pane, "f")
-    wait_row(pane, 23, MENU_HINT, "the File menu")
-    name_dialog(pane, "g", "PARTIDA")
+    save_as(pane, "PARTIDA")
     wait_row(pane, 22, 'En el fichero "PARTIDA.brk" no se puede grabar', "the refusal")
     pane.keys("Space")
     wait_row(pane, 23, MENU_HINT, "the File menu again")

@@ -12,7 +12,7 @@ import sys
 
 sys.dont_write_bytecode = True  # no __pycache__ in the source tree
 
-from test_file_faults import SLOW_FSYNC_MS, name_dialog, wait_message_shown
+from test_file_faults import SLOW_FSYNC_MS, save_as, wait_message_shown
 from test_game_file import BAR_HINT, MENU_HINT, keys, play_two_moves, quit_from_menu_bar, wait_row
 from tmux_pane import Failure, Pane, child_running, main, wait_for_program_screen
 
@@ -32,9 +32,7 @@ def killed_while_saving(pane, program, folder):
     pane.run_program(program, before=no_unnamed_files())
     wait_for_program_screen(pane)
     play_two_moves(pane)
-    keys(pane, "f")
-    wait_row(pane, 23, MENU_HINT, "the File menu")
-    name_dialog(pane, "g", "PARTIDA")
+    save_as(pane, "PARTIDA")
     pane.wait_for("the wait message", lambda: wait_message_shown(pane, "PARTIDA.brk"))
     os.kill(child_running(pane.shell_pid, program), signal.SIGKILL)
     pane.wait_for("the program to die", lambda: not child_running(pane.shell_pid, program))
@@ -62,9 +60,7 @@ def save_leftovers(pane, program):
     pane.run_program(program)
     wait_for_program_screen(pane)
     play_two_moves(pane)
-    keys(pane, "f")
-    wait_row(pane, 23, MENU_HINT, "the File menu")
-    name_dialog(pane, "g", "OTRA")
+    save_as(pane, "OTRA")
     wait_row(pane, 22, "Partida grabada", "the end of the save")
     if sorted(os.listdir(folder)) != ["OTRA.brk"]:
         raise Failure(f"after a later save the folder holds {sorted(os.listdir(folder))}, not only OTRA.brk")

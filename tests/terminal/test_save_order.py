@@ -13,7 +13,7 @@ import sys
 
 sys.dont_write_bytecode = True  # no __pycache__ in the source tree
 
-from test_file_faults import folder_holds, in_new_folder, name_dialog
+from test_file_faults import folder_holds, in_new_folder, save_as
 from test_game_file import BAR_HINT, MENU_HINT, keys, play_two_moves, quit_from_menu_bar, wait_row
 from tmux_pane import Failure, main, wait_for_program_screen
 
@@ -44,9 +44,7 @@ def save_over(pane, answer_row_text):
     until release() is called; gives the calls logged before the save."""
     open(pane.path("gate"), "w").close()
     before = len(log(pane))
-    keys(pane, "f")
-    wait_row(pane, 23, MENU_HINT, "the File menu")
-    name_dialog(pane, "g", "PARTIDA")
+    save_as(pane, "PARTIDA")
     wait_row(pane, 22, answer_row_text, "the question")
     pane.keys("s")
     pane.wait_for("the new file's sync", lambda: "sync file" in log(pane)[before:])
