@@ -32,6 +32,25 @@ def serve(site):
     return server
 
 
+def end_browser(driver, close_command, seconds):
+    """Asks a driven browser to close over its socket, then waits so many
+    seconds for its process to end, and kills it if it has not."""
+    if driver.socket is not None:
+        try:
+            driver.call(close_command)
+        except Exception:
+            pass
+        driver.socket.close()
+        driver.socket = None
+    if driver.process is not None:
+        try:
+            driver.process.wait(timeout=seconds)
+        except subprocess.TimeoutExpired:
+            driver.process.kill()
+            driver.process.wait()
+        driver.process = None
+
+
 class Browser:
     def __init__(self, site, profile=None):
         self.server = serve(site)
@@ -98,20 +117,7 @@ class Browser:
             return json.load(answer)
 
     def stop(self):
-        if self.socket is not None:
-            try:
-                self.call("Browser.close")
-            except Exception:
-                pass
-            self.socket.close()
-            self.socket = None
-        if self.process is not None:
-            try:
-                self.process.wait(timeout=10)
-            except subprocess.TimeoutExpired:
-                self.process.kill()
-                self.process.wait()
-            self.process = None
+        end_browser(self, "Browser.close", 10)
 
     def close(self):
         self.stop()

@@ -106,20 +106,7 @@ class Firefox(browser.Browser):
         self.context = self.call("browsingContext.getTree")["contexts"][0]["context"]
 
     def stop(self):
-        if self.socket is not None:
-            try:
-                self.call("browser.close")
-            except Exception:
-                pass
-            self.socket.close()
-            self.socket = None
-        if self.process is not None:
-            try:
-                self.process.wait(timeout=20)
-            except subprocess.TimeoutExpired:
-                self.process.kill()
-                self.process.wait()
-            self.process = None
+        browser.end_browser(self, "browser.close", 20)
 
     def close(self):
         self.stop()
