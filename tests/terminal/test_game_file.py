@@ -29,6 +29,14 @@ def keys(pane, *names):
         pane.keys(name)
 
 
+def back_to_the_menu_bar(pane, key):
+    """A message of the File menu ended by the key, then the menu left."""
+    pane.keys(key)
+    wait_row(pane, 23, MENU_HINT, "the File menu again")
+    pane.keys("Escape")
+    wait_row(pane, 23, BAR_HINT, "the menu bar")
+
+
 def play_two_moves(pane):
     """Move zero on D4, then B4 over C4 into D4, then back to the bar."""
     keys(pane, "j", "e")
@@ -89,10 +97,7 @@ def save_and_load(pane, program):
         data = saved.read()
     if len(data) != 81 or data != expected_file(data[14] * 256 + data[15]) or data[14] * 256 + data[15] > 60:
         raise Failure(f"the file holds {data!r}")
-    pane.keys("Enter")
-    wait_row(pane, 23, MENU_HINT, "the File menu again")
-    pane.keys("Escape")
-    wait_row(pane, 23, BAR_HINT, "the menu bar")
+    back_to_the_menu_bar(pane, "Enter")
 
     # Another game in memory: move zero on D3.
     keys(pane, "j", "e")
@@ -106,10 +111,7 @@ def save_and_load(pane, program):
     pane.wait_for("the name offered again", lambda: NAME in row(pane, 15))
     pane.keys("Enter")
     wait_row(pane, 22, "Partida leída", "the load")
-    pane.keys("Enter")
-    wait_row(pane, 23, MENU_HINT, "the File menu again")
-    pane.keys("Escape")
-    wait_row(pane, 23, BAR_HINT, "the menu bar")
+    back_to_the_menu_bar(pane, "Enter")
 
     replay_shows_two_moves(pane, "the replay at its end")
     quit_from_menu_bar(pane, program, marker)

@@ -13,7 +13,7 @@ import sys
 sys.dont_write_bytecode = True  # no __pycache__ in the source tree
 
 from test_file_faults import SLOW_FSYNC_MS, save_as, wait_message_shown
-from test_game_file import BAR_HINT, MENU_HINT, keys, play_two_moves, quit_from_menu_bar, wait_row
+from test_game_file import back_to_the_menu_bar, keys, play_two_moves, quit_from_menu_bar, wait_row
 from tmux_pane import Failure, Pane, child_running, main, wait_for_program_screen
 
 LEFTOVER = re.compile(r"\.PARTIDA\.brk\.brincaldo-[A-Za-z0-9]{6}")
@@ -64,10 +64,7 @@ def save_leftovers(pane, program):
     wait_row(pane, 22, "Partida grabada", "the end of the save")
     if sorted(os.listdir(folder)) != ["OTRA.brk"]:
         raise Failure(f"after a later save the folder holds {sorted(os.listdir(folder))}, not only OTRA.brk")
-    pane.keys("Enter")
-    wait_row(pane, 23, MENU_HINT, "the File menu again")
-    pane.keys("Escape")
-    wait_row(pane, 23, BAR_HINT, "the menu bar")
+    back_to_the_menu_bar(pane, "Enter")
     quit_from_menu_bar(pane, program, marker)
 
 

@@ -14,7 +14,7 @@ import sys
 sys.dont_write_bytecode = True  # no __pycache__ in the source tree
 
 from test_file_faults import folder_holds, in_new_folder, save_as
-from test_game_file import BAR_HINT, MENU_HINT, keys, play_two_moves, quit_from_menu_bar, wait_row
+from test_game_file import BAR_HINT, MENU_HINT, back_to_the_menu_bar, keys, play_two_moves, quit_from_menu_bar, wait_row
 from tmux_pane import Failure, main, wait_for_program_screen
 
 OLD = b"not a game: what was there before"
@@ -100,10 +100,7 @@ def saves_in_order(pane, program):
         if file.read() != OTHER:
             raise Failure("the save replaced a file put under the name after it looked")
     folder_holds(folder, ["PARTIDA.brk"])
-    pane.keys("Space")
-    wait_row(pane, 23, MENU_HINT, "the File menu again")
-    pane.keys("Escape")
-    wait_row(pane, 23, BAR_HINT, "the menu bar")
+    back_to_the_menu_bar(pane, "Space")
     quit_from_menu_bar(pane, program, marker)
 
 
