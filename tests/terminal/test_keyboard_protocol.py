@@ -167,7 +167,7 @@ class Terminal:
     sent when it read the question would come as late as the machine made it.
     Keys typed ahead of the program go there too."""
 
-    def __init__(self, term, ahead=b"", late=()):
+    def __init__(self, term, ahead=b"", late=(), locale=None):
         self.ahead = ahead
         self.late = list(late)
         self.pieces_due = []
@@ -176,6 +176,7 @@ class Terminal:
         self.screen = Screen()
         env = {k: v for k, v in os.environ.items() if k not in ("TMUX", "TMUX_PANE", "ENV", "NO_COLOR")}
         env.update(LC_ALL="C.UTF-8", TERM=term, PS1="$ ")
+        env.update(locale or {})
         pid, fd = pty.fork()
         if pid == 0:
             import fcntl
