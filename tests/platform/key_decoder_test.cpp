@@ -198,7 +198,13 @@ TEST(KeyDecoder, ModifiedKeysGiveThePcCodesOfTheirModifier) {
         {"Ctrl+F1", U"\x1b[1;5P", {{0, 94}}},
         {"rxvt Ctrl+PgUp", U"\x1b[5^", {{0, 132}}},
         {"rxvt Ctrl+Up", U"\x1bOa", {{0, 141}}},
+        // More than one: as the PC's BIOS, Alt before Ctrl before Shift.
+        {"Ctrl+Shift+Right", U"\x1b[1;6C", {{0, 116}}},
+        {"Ctrl+Shift+F5", U"\x1b[15;6~", {{0, 98}}},
+        {"Alt+Shift+F5", U"\x1b[15;4~", {{0, 108}}},
+        {"SS3 Ctrl+Shift+Left", U"\x1bO6D", {{0, 115}}},
         {"Ctrl+Alt+Up has no PC code", U"\x1b[1;7A", {unknown}},
+        {"nor Ctrl+Alt+Shift+Up", U"\x1b[1;8A", {unknown}},
         {"Meta+Up has no PC code", U"\x1b[1;9A", {unknown}},
     });
 }
