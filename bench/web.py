@@ -170,7 +170,8 @@ def main():
 
     total = 0
     # What a visit fetches: the program, the page, its scripts, its icon, its manifest and its service worker.
-    for name in ("brincaldo.wasm", "brincaldo.js", "page.js", "storage.js", "files.js", "pointer.js", "index.html",
+    for name in ("brincaldo.wasm", "brincaldo.js", "page.js", "storage.js", "files.js", "pointer.js", "reader.js",
+                 "index.html",
                  "page.css", "brincaldo.svg", "manifest.webmanifest", "service-worker.js"):
         with open(os.path.join(site, name), "rb") as f:
             data = f.read()

@@ -5,6 +5,7 @@
 
 #include "console/clicks.h"
 #include "console/cp437_text.h"
+#include "console/focus.h"
 #include "console/frames.h"
 #include "console/keyboard.h"
 #include "console/screen.h"
@@ -180,6 +181,21 @@ int32_t clamp_number(int32_t n, int16_t lower, int16_t upper) {
     return n;
 }
 
+// What the text editor's focus says: the dialog's question while nothing is
+// typed yet, the text, where its cursor stands, and both indicators.
+std::string text_field_words(const WorkingText& work, const Field& field, bool opening) {
+    std::string under = "Cursor al final";
+    if (char_under_cursor(work)) {
+        char c = work.text[static_cast<std::size_t>(work.p)];
+        under = c == ' ' ? "Cursor sobre un espacio" : string_join({"Cursor sobre: ", {&c, 1}});
+    }
+    Rect indicators = {status_row_first, indicator_column, status_row_second, screen_cols - 1};
+    return focus_words(
+        {opening ? screen_words(field.prompt) : "", work.text.empty() ? "Vacío"_cp : work.text, under,
+         screen_words({indicators.top, indicators.left, indicators.top, indicators.right}),
+         screen_words({indicators.bottom, indicators.left, indicators.bottom, indicators.right})});
+}
+
 }  // namespace
 
 bool show_insert_state(int insert) {
@@ -207,8 +223,10 @@ EditedText edit_text(std::string_view initial, const Field& field) {
     show_caps_state(caps_shown);
     set_cursor_visible(1);
     draw_text_field(work.text, field);
+    bool opening = true;
     for (;;) {
         console_goto(field.column + work.p + 1, field.row + 1);
+        set_focus_at_cursor(text_field_words(work, field, opening));
         // Caps Lock gives no key: the lamp is followed between keys.
         key_wait_watching_caps_lock();
         KeyCode key = poll_key_in_set(text_keys.data(), text_field_clicks(work, field));
@@ -219,6 +237,7 @@ EditedText edit_text(std::string_view initial, const Field& field) {
             }
             continue;
         }
+        opening = false;
         TextAction action = action_of(text_editor_bindings, key, TextAction::type);
         bool ended = apply_text_action(work, action, key, initial, max_length);
         draw_text_field(work.text, field);
@@ -234,6 +253,7 @@ int16_t edit_number(int16_t value, int16_t lower, int16_t upper, const Field& fi
     console_set_background(field.background);
     console_set_foreground(field.foreground);
     int32_t n = value;
+    bool opening = true;
     for (;;) {
         console_goto(field.column + 1, field.row + 1);
         set_cursor_visible(0);
@@ -241,6 +261,9 @@ int16_t edit_number(int16_t value, int16_t lower, int16_t upper, const Field& fi
             put_unsigned(static_cast<uint32_t>(n), field.width);
         else
             put_signed(n, field.width);
+        set_focus(field.row, field.column,
+                  focus_words({opening ? screen_words(field.prompt) : "", screen_words(field_area(field))}));
+        opening = false;
         NumberAction action =
             action_of(number_editor_bindings, wait_key_in_set(number_keys.data(), number_field_clicks(field)),
                       NumberAction::accept);

@@ -69,4 +69,13 @@ int cursor_col();
 bool cursor_visible();
 uint8_t video_mode();
 
+// The focus (platform.h's focus_set), and what a screen reader was told of it
+// each time the screen was shown, when there was news (platform/focus_news.h),
+// as UTF-8.
+int focus_row();
+int focus_col();
+std::string focus_words();  // its phrases one a line
+const std::vector<std::string>& said();
+void clear_said();
+
 }  // namespace scripted
