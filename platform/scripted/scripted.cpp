@@ -133,7 +133,7 @@ void focus_set(int row, int col, std::string_view words) {
     machine.focus_row = row;
     machine.focus_col = col;
     machine.focus_words = words;
-    focus_news_take(machine.news, words);
+    focus_news_take(machine.news, row, col, words);
 }
 
 bool key_waiting() {

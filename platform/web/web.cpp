@@ -239,7 +239,7 @@ void hw_cursor_set_shape(uint8_t start_line, uint8_t end_line) {
 }
 
 // The page shows the focus to a screen reader: what is new in it.
-void focus_set(int, int, std::string_view words) { focus_news_take(focus_news, words); }
+void focus_set(int row, int col, std::string_view words) { focus_news_take(focus_news, row, col, words); }
 
 uint8_t video_mode_get() { return machine.mode; }
 

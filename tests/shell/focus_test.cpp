@@ -169,21 +169,41 @@ TEST_F(TheFocus, EachKeySaysWhatChangedAndAKeyThatChangesNothingNothing) {
                                     "C4: ficha", "B4: ficha", "A4: ficha", "A3: ficha", "A4: ficha"}));
 }
 
+TEST_F(TheFocus, TheClocksSecondsSayNothingWhilePlayingOrChoosingAHole) {
+    peg_on_d4_removed();
+    scripted::keys({key_up, key_up});
+    for (int second = 0; second < 3; ++second) scripted::pass_ms(1000);
+    scripted::key(key_space);
+    for (int second = 0; second < 3; ++second) scripted::pass_ms(1000);
+    scripted::key(key_esc);
+    run_until_waiting(program_main);
+    const std::vector<std::string>& said = scripted::said();
+    ASSERT_GE(said.size(), 3u);
+    EXPECT_EQ(
+        std::vector<std::string>(said.end() - 3, said.end()),
+        (std::vector<std::string>{"B4: ficha", "D4: hueco donde puede saltar la pieza de B4", "B4: ficha"}));
+    EXPECT_EQ(shown_clock(), " 0 :  5") << "the clock ran";
+}
+
 TEST_F(TheFocus, AHotkeyThatOpensAMenuSaysTheItemAndTheMenusChoice) {
     scripted::keys({key_left, 'f'});
     run_until_waiting(program_main);
     EXPECT_EQ(scripted::said(), (std::vector<std::string>{"Juego", "Explica", "Fichero. Leer"}));
 }
 
-TEST_F(TheFocus, TheLastMoveSaysTheMoveThePiecesLeftAndTheEnd) {
+TEST_F(TheFocus, TheLastMoveSaysTheMoveThePiecesLeftAndTheEndAndThenTheMenuBarAlone) {
     PegModel model = full_model();
     scripted::keys({'j', 'e'});
     script_removal(model, 3, 3);
     script_jumps(model, winning_jumps);
+    scripted::key(key_enter);
     run_until_waiting(program_main);
-    EXPECT_EQ(scripted::said().back(),
+    const std::vector<std::string>& said = scripted::said();
+    ASSERT_GE(said.size(), 2u);
+    EXPECT_EQ(said[said.size() - 2],
               "31. E1 - E3. Quedan: 1. E3: ficha. Enhorabuena: has terminado con éxito el brincaldo. Pulsa "
               "una tecla para continuar:");
+    EXPECT_EQ(said.back(), "Juego") << "the board the message was over is gone at once, and was just said";
 }
 
 TEST_F(TheFocus, TheReplaySaysEachMoveAndWhereItStands) {
