@@ -27,6 +27,8 @@ static_assert(insert_on_text.size() == insert_off_text.size() &&
 constexpr int indicator_column = screen_cols - indicator_width;
 constexpr Rect indicator_separator = {status_row_first, indicator_column - 1, status_row_second,
                                       indicator_column - 1};
+constexpr Rect insert_indicator = {status_row_first, indicator_column, status_row_first, screen_cols - 1};
+constexpr Rect caps_indicator = {status_row_second, indicator_column, status_row_second, screen_cols - 1};
 
 constexpr bool no_binding_types_itself = [] {
     for (const KeyBinding<TextAction>& binding : text_editor_bindings)
@@ -189,11 +191,8 @@ std::string text_field_words(const WorkingText& work, const Field& field, bool o
         char c = work.text[static_cast<std::size_t>(work.p)];
         under = c == ' ' ? "Cursor sobre un espacio" : string_join({"Cursor sobre: ", {&c, 1}});
     }
-    Rect indicators = {status_row_first, indicator_column, status_row_second, screen_cols - 1};
-    return focus_words(
-        {opening ? screen_words(field.prompt) : "", work.text.empty() ? "Vacío"_cp : work.text, under,
-         screen_words({indicators.top, indicators.left, indicators.top, indicators.right}),
-         screen_words({indicators.bottom, indicators.left, indicators.bottom, indicators.right})});
+    return focus_words({opening ? screen_words(field.prompt) : "", work.text.empty() ? "Vacío"_cp : work.text,
+                        under, screen_words(insert_indicator), screen_words(caps_indicator)});
 }
 
 }  // namespace
@@ -201,14 +200,14 @@ std::string text_field_words(const WorkingText& work, const Field& field, bool o
 bool show_insert_state(int insert) {
     console_set_background(colour_green);
     console_set_foreground(colour_black);
-    put_text_at(status_row_first, indicator_column, insert ? insert_on_text : insert_off_text);
+    put_text_at(insert_indicator.top, insert_indicator.left, insert ? insert_on_text : insert_off_text);
     return true;
 }
 
 bool show_caps_state(int on) {
     console_set_background(on ? colour_red : colour_green);
     console_set_foreground(colour_black);
-    put_text_at(status_row_second, indicator_column, on ? caps_on_text : caps_off_text);
+    put_text_at(caps_indicator.top, caps_indicator.left, on ? caps_on_text : caps_off_text);
     return true;
 }
 
