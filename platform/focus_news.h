@@ -8,46 +8,55 @@
 // key that changes nothing says nothing.
 #pragma once
 
-#include <algorithm>
 #include <string>
 #include <string_view>
-#include <vector>
 
+// Each list is phrases one a line, as the focus's words are: plain strings,
+// which keep the web page's program small.
 struct FocusNews {
-    std::vector<std::string> shown;  // the phrases of the focus last shown
-    std::vector<std::string> said;   // the phrases said last
-    std::vector<std::string> left;   // of the focuses left for another place since it was shown
-    std::vector<std::string> now;    // of the focus now
-    int row = -1;                    // where the focus is now
+    std::string shown;  // the phrases of the focus last shown
+    std::string said;   // the phrases said last
+    std::string left;   // of the focuses left for another place since it was shown
+    std::string now;    // of the focus now
+    int row = -1;       // where the focus is now
     int col = -1;
 };
 
-inline std::vector<std::string> focus_phrases(std::string_view words) {
-    std::vector<std::string> phrases;
-    while (!words.empty()) {
-        std::size_t end = std::min(words.find('\n'), words.size());
-        if (end > 0) phrases.emplace_back(words.substr(0, end));
-        words.remove_prefix(std::min(end + 1, words.size()));
+// Calls each(phrase) for each phrase of the list, in order, empty ones left out.
+template <typename Each>
+void for_each_phrase(std::string_view phrases, Each each) {
+    while (!phrases.empty()) {
+        std::size_t end = phrases.find('\n');
+        if (end == std::string_view::npos) end = phrases.size();
+        if (end > 0) each(phrases.substr(0, end));
+        phrases.remove_prefix(end == phrases.size() ? end : end + 1);
     }
-    return phrases;
 }
 
-inline bool holds_phrase(const std::vector<std::string>& phrases, const std::string& phrase) {
-    return std::find(phrases.begin(), phrases.end(), phrase) != phrases.end();
+inline bool holds_phrase(std::string_view phrases, std::string_view phrase) {
+    bool held = false;
+    for_each_phrase(phrases, [&](std::string_view one) { held = held || one == phrase; });
+    return held;
+}
+
+inline void add_phrase(std::string& phrases, std::string_view phrase) {
+    if (!phrases.empty()) phrases += '\n';
+    phrases += phrase;
 }
 
 inline void focus_news_take(FocusNews& news, int row, int col, std::string_view words) {
     if (row != news.row || col != news.col)
-        for (const std::string& phrase : news.now)
-            if (!holds_phrase(news.left, phrase)) news.left.push_back(phrase);
-    news.now = focus_phrases(words);
+        for_each_phrase(news.now, [&news](std::string_view phrase) {
+            if (!holds_phrase(news.left, phrase)) add_phrase(news.left, phrase);
+        });
+    news.now = words;
     news.row = row;
     news.col = col;
 }
 
 // A phrase that ends a sentence of its own is followed by a blank, any
 // other by a full stop: a screen reader pauses after either.
-inline void append_phrase(std::string& said, const std::string& phrase) {
+inline void append_phrase(std::string& said, std::string_view phrase) {
     if (!said.empty()) {
         char last = said.back();
         said += std::string_view(".:?!;,").find(last) == std::string_view::npos ? ". " : " ";
@@ -58,19 +67,19 @@ inline void append_phrase(std::string& said, const std::string& phrase) {
 // As the screen is shown: what is new, empty when nothing is; the focus now
 // becomes the one shown.
 inline std::string focus_news_shown(FocusNews& news) {
-    std::vector<std::string> phrases;
-    auto say = [&](const std::string& phrase, bool left) {
+    std::string phrases;
+    auto say = [&](std::string_view phrase, bool left) {
         if (holds_phrase(news.shown, phrase) || holds_phrase(phrases, phrase)) return;
         if (left && holds_phrase(news.said, phrase)) return;
-        phrases.push_back(phrase);
+        add_phrase(phrases, phrase);
     };
-    for (const std::string& phrase : news.left) say(phrase, true);
-    for (const std::string& phrase : news.now) say(phrase, false);
+    for_each_phrase(news.left, [&](std::string_view phrase) { say(phrase, true); });
+    for_each_phrase(news.now, [&](std::string_view phrase) { say(phrase, false); });
     news.shown = news.now;
     news.left.clear();
     if (phrases.empty()) return "";
     news.said = phrases;
     std::string text;
-    for (const std::string& phrase : phrases) append_phrase(text, phrase);
+    for_each_phrase(phrases, [&text](std::string_view phrase) { append_phrase(text, phrase); });
     return text;
 }

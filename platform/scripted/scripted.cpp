@@ -335,8 +335,9 @@ int focus_col() { return machine.focus_col; }
 
 std::string focus_words() {
     std::string words;
-    for (const std::string& phrase : focus_phrases(machine.focus_words))
+    for_each_phrase(machine.focus_words, [&words](std::string_view phrase) {
         words += (words.empty() ? "" : "\n") + utf8_from_cp437(phrase);
+    });
     return words;
 }
 
