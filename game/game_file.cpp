@@ -8,6 +8,7 @@
 #include "console/text.h"
 #include "console/widgets/file_ops.h"
 #include "game/board.h"
+#include "platform/files.h"
 #include "platform/platform.h"
 
 std::string game_directory;
