@@ -119,7 +119,7 @@ bool decode_game_file(std::span<const uint8_t, game_file_size> bytes, GameRecord
 }
 
 GameFileError write_game_record(std::string_view path, int16_t seconds) {
-    std::unique_ptr<FileToReplace> file = find_file_to_replace(path);
+    std::unique_ptr<FileToReplace> file = find_file_to_replace(path, game_file_size);
     if (file == nullptr) return reported(GameFileError::cannot_write, path);
     if (file->exists && !ask_write_over(path)) return GameFileError::none;
     show_wait_message(string_join({"Grabando la partida en ", quoted(path)}));

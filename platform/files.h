@@ -26,6 +26,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 struct OpenFile {
     std::FILE* stream = nullptr;
@@ -51,6 +52,12 @@ struct FileRead {
 };
 FileRead file_read(OpenFile& file, std::span<uint8_t> bytes);
 
+// One of a file's extended attributes (an ACL among them), as the file system holds it.
+struct FileAttribute {
+    std::string name;
+    std::string value;
+};
+
 // A file to be replaced whole: the regular file that the kernel's own open of
 // the name for writing reaches, or nothing yet under that name. Held as the
 // folder the file is in and its name there, so that only what that open
@@ -68,6 +75,10 @@ struct FileToReplace {
     gid_t group = 0;
     nlink_t links = 0;
     off_t size = 0;
+    // Its ACL and the user's attributes, which a new file standing for it
+    // carries too; when they cannot be read, it is written in place.
+    std::vector<FileAttribute> attributes;
+    bool attributes_read = false;
 
     FileToReplace() = default;
     FileToReplace(const FileToReplace&) = delete;
@@ -76,19 +87,23 @@ struct FileToReplace {
 };
 
 // Null when the kernel refuses the name, or it names anything but a regular
-// file or nothing at all.
-std::unique_ptr<FileToReplace> find_file_to_replace(std::string_view name);
+// file or nothing at all, or a file that is not as long as the contents to
+// be written: what is not such a file the program did not write, and is
+// never written over.
+std::unique_ptr<FileToReplace> find_file_to_replace(std::string_view name, std::size_t size);
 // The new contents take the name only once they are wholly written and on the
 // disk, and the folder is synced after, and the machine has kept it
 // (file_kept); on any failure the old file is as it was and no new file is
 // left behind. A name that something took meanwhile (a
 // link, even one that leads nowhere) is not replaced.
 //
-// A file that a new one would not stand for whole (another's, of another
-// group, or with other names, hard links) is written over in place instead,
-// its owner, group, links and attributes kept: only when it is as long as the
-// new contents, which one write then replaces without ever leaving it torn;
-// of any other length it is refused. A setuid or setgid bit is dropped either way.
+// A new file standing for an existing one takes its permission bits, its ACL
+// and its user's attributes. A file that a new one would not stand for whole
+// (another's, of another group, with other names, hard links, or attributes
+// that cannot be read) is written over in place instead, its owner, group,
+// links and attributes kept, in one write that never leaves it torn; where a
+// file-size limit would cut that write short, it is refused. A setuid or
+// setgid bit is dropped either way.
 //
 // A save that succeeds then removes from the folder what saves cut short
 // left there (platform/posix/leftovers.h).

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdint>
 #include <ctime>
 #include <random>
 #include <string_view>
@@ -14,16 +15,34 @@ namespace {
 
 // A new file's name until it takes the file's own, which a save killed in
 // that moment leaves behind: hidden (a leading dot) from a plain ls and from
-// the file lists of the game, and told from any other file by its marker.
+// the file lists of the game, and told from any other file by its marker and
+// its letters, the last of which are a check of the rest. A hidden file that
+// merely looks so (.vimrc.brincaldo-config) is not one this program made.
 constexpr std::string_view temporary_marker = ".brincaldo-";
-constexpr int temporary_letters = 6;
-constexpr char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+constexpr int random_letters = 4;
+constexpr int check_letters = 2;
+constexpr std::string_view letters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
 
+// The check letters of a temporary name's beginning (FNV-1a).
+std::string check_of(std::string_view beginning) {
+    uint32_t hash = 2166136261u;
+    for (char c : beginning) hash = (hash ^ static_cast<uint8_t>(c)) * 16777619u;
+    std::string check;
+    for (int i = 0; i < check_letters; ++i, hash /= letters.size()) check += letters[hash % letters.size()];
+    return check;
+}
+
+// Exactly what temporary_name makes of a file's name: a dot, the name, the
+// marker, the random letters and their check.
 bool is_temporary_name(std::string_view name) {
-    std::size_t marker = name.rfind(temporary_marker);
-    return name.size() > 1 && name[0] == '.' && marker != std::string_view::npos && marker > 1 &&
-           name.size() - marker - temporary_marker.size() == temporary_letters &&
-           name.find_first_not_of(letters, marker + temporary_marker.size()) == std::string_view::npos;
+    constexpr std::size_t ending = temporary_marker.size() + random_letters + check_letters;
+    if (name.size() <= ending + 1 || name[0] != '.') return false;
+    std::string_view file = name.substr(1, name.size() - ending - 1);
+    std::string_view random = name.substr(name.size() - random_letters - check_letters, random_letters);
+    return file != "." && file != ".." &&
+           name.substr(1 + file.size(), temporary_marker.size()) == temporary_marker &&
+           random.find_first_not_of(letters) == std::string_view::npos &&
+           name.substr(name.size() - check_letters) == check_of(name.substr(0, name.size() - check_letters));
 }
 
 // Long enough that no save still running (another of the user's games, on a
@@ -44,8 +63,8 @@ std::string temporary_name(const std::string& name) {
     static std::minstd_rand generator(
         static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count() ^ getpid()));
     std::string temporary = "." + name + std::string(temporary_marker);
-    for (int i = 0; i < temporary_letters; ++i) temporary += letters[generator() % (sizeof letters - 1)];
-    return temporary;
+    for (int i = 0; i < random_letters; ++i) temporary += letters[generator() % letters.size()];
+    return temporary + check_of(temporary);
 }
 
 void tidy_leftovers(int folder) {

@@ -44,6 +44,87 @@ int create_regular(const char* name, int flags) {
     return open(name, flags | O_CREAT | O_EXCL | open_flags_always, 0666);
 }
 
+// The kernel's rule for links in shared folders (fs.protected_symlinks),
+// applied here whether the kernel applies it or not: a link in a sticky
+// folder that anyone may write in, such as /tmp, is followed only when it is
+// the user's own or the folder owner's. Anyone else may have planted it
+// there, to have the user's own file written through it.
+bool may_follow(const struct stat& link, const struct stat& folder) {
+    constexpr mode_t shared = S_ISVTX | S_IWOTH;
+    return (folder.st_mode & shared) != shared || link.st_uid == geteuid() || link.st_uid == folder.st_uid;
+}
+
+// The text of the link an O_PATH descriptor stands for; where such a
+// descriptor cannot be read (in the browser), the link read by its name.
+bool read_link(int link_fd, int folder, std::string& name) {
+    std::string text(PATH_MAX, '\0');
+    ssize_t length = readlinkat(link_fd, "", text.data(), text.size());
+    if (length < 0) length = readlinkat(folder, name.c_str(), text.data(), text.size());
+    if (length <= 0 || static_cast<std::size_t>(length) == text.size()) return false;
+    text.resize(static_cast<std::size_t>(length));
+    name = text;
+    return true;
+}
+
+// A folder descriptor closed when the walk moves on or ends; the caller's
+// own folder is never closed.
+class Folder {
+public:
+    explicit Folder(int fd) : fd_(fd) {}
+    ~Folder() { leave(); }
+    Folder(const Folder&) = delete;
+    Folder& operator=(const Folder&) = delete;
+    int fd() const { return fd_; }
+    // The folder of a name with a slash, reached as the kernel reaches it;
+    // the name keeps its last part.
+    bool enter_folder_of(std::string& name) {
+        std::size_t slash = name.rfind('/');
+        if (slash == std::string::npos) return true;
+        std::string path = slash == 0 ? "/" : name.substr(0, slash);
+        int entered = openat(fd_, path.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+        if (entered < 0) return false;
+        leave();
+        fd_ = entered;
+        owned_ = true;
+        name.erase(0, slash + 1);
+        return true;
+    }
+
+private:
+    void leave() {
+        if (owned_) close(fd_);
+    }
+    int fd_;
+    bool owned_ = false;
+};
+
+// The kernel follows as many links in a row, and no more.
+constexpr int most_links_followed = 40;
+
+// An O_PATH descriptor of what the name reaches, found without opening
+// anything: the folders on the way as the kernel reaches them, and the links
+// at the end one by one, each only where may_follow lets it be followed.
+int reach(int folder_fd, std::string name) {
+    Folder folder(folder_fd);
+    for (int links = 0; links <= most_links_followed; ++links) {
+        if (!folder.enter_folder_of(name)) return -1;
+        // A name that ends in a slash is the folder itself.
+        int fd = openat(folder.fd(), name.empty() ? "." : name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+        struct stat link {
+        }, in_folder{};
+        if (fd < 0 || (fstat(fd, &link) == 0 && !S_ISLNK(link.st_mode))) return fd;
+        bool followed = fstatat(folder.fd(), ".", &in_folder, 0) == 0 && may_follow(link, in_folder);
+        followed = followed && read_link(fd, folder.fd(), name);
+        close(fd);
+        if (!followed) {
+            errno = EACCES;
+            return -1;
+        }
+    }
+    errno = ELOOP;
+    return -1;
+}
+
 }  // namespace
 
 std::string file_system_name(std::string_view name) { return utf8_from_cp437(name); }
@@ -53,10 +134,9 @@ std::string proc_path(int fd) { return "/proc/self/fd/" + std::to_string(fd); }
 // What a name is, found out before anything under it is opened: a look
 // through O_PATH opens nothing (a FIFO's other end never learns of it, a
 // device is never touched), and only a regular file is then opened, the
-// very one looked at. Links are followed as the kernel follows them for any
-// open.
+// very one looked at.
 int open_regular(int folder, const char* name, int flags, struct stat& found) {
-    int path_fd = openat(folder, name, O_PATH | O_CLOEXEC);
+    int path_fd = reach(folder, name);
     if (path_fd < 0) return -1;
     int fd = -1;
     if (!is_regular_file(path_fd, found))

@@ -1,4 +1,5 @@
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -7,6 +8,7 @@
 
 #include "platform/files.h"
 #include "platform/platform.h"
+#include "platform/posix/file_attributes.h"
 #include "platform/posix/leftovers.h"
 #include "platform/posix/regular_files.h"
 
@@ -47,11 +49,12 @@ bool write_all(int fd, std::span<const uint8_t> bytes) {
 }
 
 // A new file gets the usual permissions from the open (the umask, a
-// folder's default ACL); a replaced one keeps its own, set once written.
+// folder's default ACL); a replaced one keeps its own, given once written.
 mode_t creation_mode(const FileToReplace& file) { return file.exists ? 0600 : 0666; }
 
 bool fill(int fd, const FileToReplace& file, std::span<const uint8_t> bytes) {
-    return (!file.exists || fchmod(fd, file.mode & 0777) == 0) && write_all(fd, bytes) && fsync(fd) == 0;
+    return write_all(fd, bytes) && (!file.exists || give_attributes(fd, file.mode, file.attributes)) &&
+           fsync(fd) == 0;
 }
 
 constexpr int most_temporary_names_tried = 100;
@@ -143,7 +146,15 @@ bool new_file_stands_for(const FileToReplace& file) {
     struct stat folder {};
     if (fstat(file.folder, &folder) != 0) return false;
     gid_t new_group = (folder.st_mode & S_ISGID) != 0 ? folder.st_gid : getegid();
-    return file.links == 1 && file.owner == geteuid() && file.group == new_group;
+    return file.links == 1 && file.owner == geteuid() && file.group == new_group && file.attributes_read;
+}
+
+// A file-size limit (ulimit -f) counts a write's end, not the file's growth:
+// one that it would cut short is not begun.
+bool within_size_limit(std::size_t size) {
+    rlimit limit{};
+    return getrlimit(RLIMIT_FSIZE, &limit) == 0 &&
+           (limit.rlim_cur == RLIM_INFINITY || limit.rlim_cur >= static_cast<rlim_t>(size));
 }
 
 bool pwrite_all(int fd, std::span<const uint8_t> bytes) {
@@ -157,7 +168,7 @@ bool pwrite_all(int fd, std::span<const uint8_t> bytes) {
 // The new contents written over the old file's, which are as long: one write
 // of less than a block, which the disk takes whole or not at all.
 bool write_in_place(const FileToReplace& file, std::span<const uint8_t> bytes) {
-    if (file.size != static_cast<off_t>(bytes.size())) return false;
+    if (file.size != static_cast<off_t>(bytes.size()) || !within_size_limit(bytes.size())) return false;
     struct stat found {};
     int fd = open_regular(file.folder, file.name_in_folder.c_str(), O_WRONLY, found);
     if (fd < 0) return false;
@@ -190,7 +201,7 @@ FileToReplace::~FileToReplace() {
     if (folder >= 0) close(folder);
 }
 
-std::unique_ptr<FileToReplace> find_file_to_replace(std::string_view name) {
+std::unique_ptr<FileToReplace> find_file_to_replace(std::string_view name, std::size_t size) {
     PathParts parts = split_path(file_system_name(name));
     if (parts.name.empty()) return nullptr;
     auto file = std::make_unique<FileToReplace>();
@@ -206,7 +217,8 @@ std::unique_ptr<FileToReplace> find_file_to_replace(std::string_view name) {
         if (errno == ENOENT) return file;
         return nullptr;
     }
-    bool located = locate(*file, fd, found);
+    bool located = found.st_size == static_cast<off_t>(size) && locate(*file, fd, found);
+    file->attributes_read = located && read_attributes(fd, file->attributes);
     close(fd);
     if (!located) return nullptr;
     file->exists = true;
