@@ -110,9 +110,10 @@ int reach(int folder_fd, std::string name) {
         if (!folder.enter_folder_of(name)) return -1;
         // A name that ends in a slash is the folder itself.
         int fd = openat(folder.fd(), name.empty() ? "." : name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
-        struct stat link {
-        }, in_folder{};
-        if (fd < 0 || (fstat(fd, &link) == 0 && !S_ISLNK(link.st_mode))) return fd;
+        if (fd < 0) return -1;
+        struct stat link {};
+        if (fstat(fd, &link) != 0 || !S_ISLNK(link.st_mode)) return fd;
+        struct stat in_folder {};
         bool followed = fstatat(folder.fd(), ".", &in_folder, 0) == 0 && may_follow(link, in_folder);
         followed = followed && read_link(fd, folder.fd(), name);
         close(fd);
