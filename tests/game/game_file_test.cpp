@@ -138,26 +138,6 @@ void make_socket(const char* name) {
     close(fd);
 }
 
-// The kernel's protection of links in shared folders (fs.protected_symlinks),
-// turned off for a test where the machine lets it, so that what is seen is
-// the program's own, and back as found after.
-class KernelLinkProtectionOff {
-public:
-    KernelLinkProtectionOff() {
-        std::ifstream(setting) >> found;
-        if (found != "0") std::ofstream(setting) << "0\n";
-    }
-    ~KernelLinkProtectionOff() {
-        if (found != "0") std::ofstream(setting) << found << "\n";
-    }
-    KernelLinkProtectionOff(const KernelLinkProtectionOff&) = delete;
-    KernelLinkProtectionOff& operator=(const KernelLinkProtectionOff&) = delete;
-
-private:
-    static constexpr const char* setting = "/proc/sys/fs/protected_symlinks";
-    std::string found;
-};
-
 constexpr uid_t another_user = 65534;
 constexpr uid_t yet_another_user = 65533;
 
@@ -540,7 +520,8 @@ TEST_F(GameFile, ASaveThroughALinkReplacesOnlyTheRegularFileItReaches) {
 
 TEST_F(GameFile, ALinkPlantedInASharedFolderByAnotherUserIsNotFollowed) {
     if (geteuid() != 0) GTEST_SKIP() << "links of other users' need root";
-    KernelLinkProtectionOff kernel_protection_off;
+    // Whatever fs.protected_symlinks says: the program follows such a link
+    // itself, one step at a time, so the kernel never follows it.
     // A sticky folder that anyone may write in, as /tmp, of a user's of its
     // own. In it, links to files of ours that each may follow or not.
     std::filesystem::create_directory("COMUN");
