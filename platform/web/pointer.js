@@ -20,7 +20,7 @@
   // Seen by no one; 16px, so that a phone does not zoom in on it.
   typing.style.cssText = "position: fixed; left: 0; top: 0; width: 1px; height: 1px; padding: 0; border: 0; " +
                          "opacity: 0; font-size: 16px; pointer-events: none;";
-  document.body.appendChild(typing);
+  document.querySelector("main").appendChild(typing);
 
   // A tap's own gestures (scrolling, zooming) are not the page's.
   canvas.style.touchAction = "none";

@@ -156,7 +156,8 @@ class PageParts(test_page.PageCase):
         press(page, keys("j", "e", "enter"))
         row, col = find(page, "P: pausa", 22)
         page.tap(row, col + len("P: paus"))
-        wait_for_screen(page, scripted(self.folder, "j", "e", "enter", "p"))
+        # (The paused board's colours are drawn at random.)
+        page.wait_for_text("situación de PAUSA")
 
     def test_the_phones_keyboard_leaves_the_cursors_line_in_view(self):
         page = self.page
@@ -239,7 +240,7 @@ class PageParts(test_page.PageCase):
         press(page, keys("f", "g"))
         page.wait_for_text("ESPACIO")
         self.axe("a message")
-        press(page, keys("space"))
+        page.reload()
         press(page, test_page.GAME + keys("esc", "f", "g", "otra", "enter"))
         choose_saved(page, "otra")
         page.evaluate("document.getElementById('remove').click()")
