@@ -124,8 +124,16 @@ class PageParts(test_page.PageCase):
             points = [dict(x=x + dx, y=y)]
         self.page.call("Input.dispatchTouchEvent", type=kind, touchPoints=points)
 
+    def lift_any_finger(self):
+        """A finger left down by a failed case would hold the next one's."""
+        try:
+            self.touch("touchCancel")
+        except RuntimeError:
+            pass
+
     def test_a_tap_acts_when_the_finger_lifts_where_it_went_down_and_sliding_off_cancels_it(self):
         page = self.page
+        self.addCleanup(self.lift_any_finger)
         juego = find(page, "Juego", 2)
         # A finger resting on Juego opens nothing: the F typed meanwhile
         # opens Fichero, as on the bar; slid off, it lifts with nothing done.
