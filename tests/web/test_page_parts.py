@@ -13,6 +13,7 @@ missing; in CI (CI=true) that is a failure.
 import json
 import os
 import sys
+import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
@@ -70,10 +71,13 @@ class PageParts(test_page.PageCase):
                     pass
                 page.events.clear()
                 page.key(key, code, text, 0, vk)
-                page.wait_for("true")  # the protocol's events up to here read
-                opened = [e for e in page.events if e.get("method") == "Page.fileChooserOpened"]
+                deadline = time.monotonic() + 20
+                opened = []
+                while not opened and time.monotonic() < deadline:
+                    page.evaluate("new Promise(function (resolve) { setTimeout(resolve, 20); })", await_promise=True)
+                    opened = [e for e in page.events if e.get("method") == "Page.fileChooserOpened"]
                 self.assertEqual(len(opened), 1, key)
-                self.assertTrue(opened[0]["params"]["mode"] == "selectMultiple")
+                self.assertEqual(opened[0]["params"]["mode"], "selectMultiple")
         finally:
             page.call("Page.setInterceptFileChooserDialog", enabled=False)
 
