@@ -6,9 +6,10 @@ layout before the scripts run, the phone's keyboard over the page, and
 axe-core's rules on the page in each kind of screen.
 
 Usage: test_page_parts.py SITE_FOLDER SCRIPTED_SCREEN AXE_SCRIPT
-AXE_SCRIPT is axe-core's axe.min.js (from npm; .ci/run installs it).
-Exits 77 (skipped) when the site, chromium, python3-websocket or axe-core is
-missing; in CI (CI=true) that is a failure.
+AXE_SCRIPT is axe-core's axe.min.js (from npm; .ci/run installs it): without
+it the axe case alone is skipped, and fails in CI (CI=true).
+Exits 77 (skipped) when the site, chromium or python3-websocket is missing;
+in CI that is a failure.
 """
 import json
 import os
@@ -230,6 +231,11 @@ class PageParts(test_page.PageCase):
 
     def axe(self, what):
         page = self.page
+        if not os.path.exists(AXE):
+            missing = f"no axe-core at {AXE} (npm install --no-save --prefix build-axe axe-core)"
+            if os.environ.get("CI") == "true":
+                self.fail(f"{missing}, and CI runs the axe case")
+            self.skipTest(missing)
         if not page.evaluate("typeof axe !== 'undefined'"):
             with open(AXE) as script:
                 page.evaluate(script.read())
@@ -261,8 +267,7 @@ class PageParts(test_page.PageCase):
 
 
 if __name__ == "__main__":
-    if len(sys.argv) >= 4:
-        AXE = sys.argv.pop(3)
-        if not os.path.exists(AXE):
-            test_page.cannot_run(f"no axe-core at {AXE} (npm install --prefix build-axe axe-core)")
+    if len(sys.argv) < 4:
+        sys.exit(__doc__)
+    AXE = sys.argv.pop(3)
     test_page.run_in_chromium(__doc__)
