@@ -23,9 +23,6 @@
   // A tap's own gestures (scrolling, zooming) are not the page's.
   canvas.style.touchAction = "none";
 
-  // For the benchmark: when the last press or wheel turn came, on performance.now().
-  page.lastPointerAt = null;
-
   function place(event) {
     var rect = canvas.getBoundingClientRect();
     return [event.clientX - rect.left, event.clientY - rect.top, rect.width, rect.height];
@@ -37,7 +34,7 @@
 
   function pointer(event, pressed) {
     if (!page.takingKeys()) return 0;
-    if (pressed) page.lastPointerAt = event.timeStamp;
+    if (pressed) Module.probe.lastPointerAt = event.timeStamp;
     var at = place(event);
     var result = Module._web_pointer(event.button, pressed ? 1 : 0, at[0], at[1], at[2], at[3]);
     give(result);
@@ -66,17 +63,15 @@
   canvas.addEventListener("wheel", function (event) {
     if (!page.takingKeys()) return;
     event.preventDefault();
-    page.lastPointerAt = event.timeStamp;
+    Module.probe.lastPointerAt = event.timeStamp;
     var at = place(event);
     give(Module._web_wheel(event.deltaY, event.deltaMode, at[0], at[1], at[2], at[3]));
   }, {passive: false});
 
   // The keyboard closes when the program stops waiting for text.
-  var cursorBlinks = page.cursorBlinks;
-  page.cursorBlinks = function (blinking) {
-    cursorBlinks(blinking);
-    if (!blinking && document.activeElement === typing) typing.blur();
-  };
+  page.watchCursor(function (shown) {
+    if (!shown && document.activeElement === typing) typing.blur();
+  });
 
   // The text typed, once whole (a composed character at the composition's
   // end), a character at a time as the keyboard's keys give them.

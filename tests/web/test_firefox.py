@@ -21,7 +21,7 @@ sys.dont_write_bytecode = True
 import test_page
 import test_sound
 from test_page import GAME, keys, press, scripted, wait_for_screen
-from test_saves import answer_question, drop_files, message
+from test_saves import answer_question, drop_files, game_file, message
 
 import firefox
 
@@ -71,10 +71,10 @@ class Firefox(unittest.TestCase):
         # A browser and a server of its own, which the test stops.
         with firefox.Firefox(test_page.SITE) as page:
             page.open()
-            saves = page.evaluate("savedGames.writes")
+            saves = page.evaluate("Module.probe.writes")
             press(page, saved)
             page.wait_for_text("Partida grabada")
-            page.wait_for(f"savedGames.writes > {saves}")
+            page.wait_for(f"Module.probe.writes > {saves}")
             page.reload()
             press(page, loaded)
             wait_for_screen(page, scripted(self.folder, *loaded))
@@ -100,20 +100,21 @@ class Firefox(unittest.TestCase):
         test_sound.check(self, log)
 
     def test_files_brought_in_are_refused_renamed_or_asked_about_and_kept(self):
-        drop_files(self.page, [("igual.brk", b"uno"), ("nombrelargo.brk", b"x"), ("MAYUS.BRK", b"y")])
+        one, other = game_file(self.folder, "uno"), game_file(self.folder, "otra", GAME[:7])
+        drop_files(self.page, [("igual.brk", one), ("nombrelargo.brk", one), ("MAYUS.BRK", other)])
         self.page.wait_for("document.getElementById('file-message').textContent.split('\\n').length === 3")
         lines = message(self.page).split("\n")
         self.assertIn("Traído", lines[0])
         self.assertIn("no se ha traído", lines[1])
         self.assertIn("como «MAYUS.brk»", lines[2])
-        drop_files(self.page, [("igual.brk", b"dos")])
+        drop_files(self.page, [("igual.brk", other)])
         self.assertIn("¿Grabo sobre él?", answer_question(self.page, yes=False))
         self.page.wait_for("document.getElementById('file-message').textContent.indexOf('se queda') >= 0")
         self.page.reload()
         listed = self.page.evaluate("Array.from(document.getElementById('saved').options).map(o => o.value)")
         self.assertIn("MAYUS.brk", listed)
         self.assertFalse([name for name in listed if name.startswith("nombrelargo") or name == "MAYUS.BRK"])
-        self.assertEqual(self.page.evaluate("Array.from(savedGames.bytes('igual.brk'))"), list(b"uno"))
+        self.assertEqual(self.page.evaluate("Array.from(savedGames.bytes('igual.brk'))"), list(one))
 
 
 if __name__ == "__main__":

@@ -71,10 +71,10 @@ class Offline(unittest.TestCase):
     def test_with_the_server_stopped_a_reload_plays_and_loads_a_saved_game(self):
         name = "sinred"
         saved = GAME + keys("esc", "f", "g", name, "enter")
-        saves = self.page.evaluate("savedGames.writes")
+        saves = self.page.evaluate("Module.probe.writes")
         press(self.page, saved)
         self.page.wait_for_text("Partida grabada")
-        self.page.wait_for(f"savedGames.writes > {saves}")
+        self.page.wait_for(f"Module.probe.writes > {saves}")
         scripted(self.folder, *saved)
 
         self.stop_server()

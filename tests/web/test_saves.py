@@ -96,6 +96,13 @@ def drop_files(page, files):
     }})()""")
 
 
+def game_file(folder, name, moves=GAME):
+    """The terminal's file for a game, made by the scripted machine."""
+    scripted(folder, *moves, *keys("esc", "f", "g", name, "enter"))
+    with open(os.path.join(folder, name + ".brk"), "rb") as file:
+        return file.read()
+
+
 def answer_question(page, yes):
     page.wait_for("document.getElementById('file-question').open")
     text = page.evaluate("document.getElementById('file-question-text').textContent")
@@ -121,10 +128,7 @@ class Saves(unittest.TestCase):
         self.folder = test_page.temporary_folder(self)
 
     def game_file(self, name, moves=GAME):
-        """The terminal's file for a game, made by the scripted machine."""
-        scripted(self.folder, *moves, *keys("esc", "f", "g", name, "enter"))
-        with open(os.path.join(self.folder, name + ".brk"), "rb") as file:
-            return file.read()
+        return game_file(self.folder, name, moves)
 
     def wait_listed(self, *names):
         """Waits until the page lists these saved games, and no other."""

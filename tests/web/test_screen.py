@@ -197,7 +197,7 @@ class Screen(test_page.PageCase):
         # Sound on: a key the program were given and refused would beep.
         press(page, keys("o", "s", "s", "esc"))
         wait_for_screen(page, scripted(self.folder, "o", "s", "s", "esc"))
-        tones = page.evaluate("Module.brincaldo.tones.length")
+        tones = page.evaluate("Module.probe.tones.length")
         # key, code, ctrl, shift, alt: F11 fullscreen, F12 and Ctrl+Shift+I
         # the tools, Ctrl+L, Alt+D and F6 the address bar, find, bookmark,
         # print, save, history, downloads, reload, and what no screen reads.
@@ -220,7 +220,7 @@ class Screen(test_page.PageCase):
         # reads still acts.
         press(page, ["right"])
         wait_for_screen(page, scripted(self.folder, "o", "s", "s", "esc", "right"))
-        self.assertEqual(page.evaluate("Module.brincaldo.tones.length"), tones)
+        self.assertEqual(page.evaluate("Module.probe.tones.length"), tones)
 
     def test_tab_reaches_the_pages_buttons_which_keep_their_keys_and_the_canvas_takes_them_back(self):
         page = self.page
@@ -267,7 +267,7 @@ class Screen(test_page.PageCase):
         self.assertEqual(box["iterations"], "infinite")
         # For a second of blinking, nothing drawn on the canvas and the
         # program never woken.
-        counts = "[Module.brincaldo.frames, Module.brincaldo.wakeUps]"
+        counts = "[Module.probe.frames, Module.probe.wakeUps]"
         before = page.evaluate(counts)
         page.evaluate("new Promise(function (r) { setTimeout(r, 1000); })", await_promise=True)
         self.assertEqual(page.evaluate(counts), before)
@@ -306,7 +306,7 @@ class Screen(test_page.PageCase):
             page.call("Fetch.disable")
             page.call("Network.setBypassServiceWorker", bypass=False)
             page.call("Network.disable")
-        page.wait_for("window.Module && Module.brincaldo.frames > 0")
+        page.wait_for("window.Module && Module.probe.frames > 0")
         page.wait_for("document.getElementById('loading').getBoundingClientRect().height === 0")
 
     def paused_request(self):

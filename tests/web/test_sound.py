@@ -38,12 +38,12 @@ def refused_beeps(page, count):
     # One at a time: keys typed during a beep may be dropped, as on the PC.
     for beeps in range(1, count + 1):
         press(page, ["x"])  # no item of the bar is an X
-        page.wait_for(f"Module.brincaldo.tones.length === {beeps} && Module.brincaldo.tones[{beeps - 1}].ms > 0")
+        page.wait_for(f"Module.probe.tones.length === {beeps} && Module.probe.tones[{beeps - 1}].ms > 0")
     page.wait_for(f"audioLog.tones.length === {count} && "
                   "audioLog.tones.every(function (t) { return t.stop !== null; }) && "
-                  "Module.brincaldo.audioState() === 'suspended'")
+                  "Module.probe.audioState() === 'suspended'")
     log = page.evaluate("audioLog")
-    log["held"] = page.evaluate("Module.brincaldo.tones.map(function (t) { return t.ms; })")
+    log["held"] = page.evaluate("Module.probe.tones.map(function (t) { return t.ms; })")
     return log
 
 
