@@ -218,9 +218,11 @@
     if (games.loaded && !games.available)
       page.notice("storage", "Este navegador no deja guardar nada en esta página: las partidas que grabes duran " +
                              "mientras la página siga abierta. Descárgalas de la lista para guardarlas.");
-    if (games.persisted === false)
+    else if (games.persisted === false)
       page.notice("storage", "El navegador no promete guardar las partidas: puede borrarlas si le falta sitio, " +
                              "y en una ventana privada se borran al cerrarla. Descarga las que quieras guardar.");
+    else
+      page.notice("storage", null);
   });
   list();
 })();

@@ -34,7 +34,7 @@ var savedGames = (function () {
     loaded: false,
     available: true,  // false where the browser gives the page no storage
     // Whether the browser has promised not to remove what storage holds:
-    // null until asked (at the first file kept), then true or false.
+    // null until asked (at the first file kept), "asked", then true or false.
     persisted: null,
     program: true,    // false once the program failed to load: storage alone
 
@@ -163,7 +163,7 @@ var savedGames = (function () {
       changed();
       return;
     }
-    games.persisted = false;
+    games.persisted = "asked";
     navigator.storage.persisted().then(function (already) {
       return already || navigator.storage.persist();
     }).then(function (granted) {
@@ -171,6 +171,7 @@ var savedGames = (function () {
       changed();
     }, function (error) {
       console.warn("Brincaldo: the browser did not answer whether it keeps the saved games", error);
+      games.persisted = false;
       changed();
     });
   }

@@ -83,6 +83,8 @@ def key(name):
         return ("Escape", "Escape", "", 27, 0), 27
     if name == "alt+j":
         return ("j", "KeyJ", "", ord("J"), 1), 256 + 36
+    if name == ".":
+        return (".", "Period", ".", 190, 0), 46
     if name == "ñ":
         return ("ñ", "Semicolon", "ñ", 186, 0), 164
     if len(name) == 1 and name.isascii() and name.isalnum():

@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """The beeps in a headless Chromium: each tone the program sounds is
 scheduled on the audio clock for its whole length, once the context runs,
-and reaches the speakers whole (audio_meter.js counts what they are given).
+and reaches the speakers whole (audio_meter.js counts what they are given),
+the context kept awake after it for the output's latency.
 
 Usage: test_sound.py SITE_FOLDER SCRIPTED_SCREEN
 Exits 77 (skipped) when the site is not built, or chromium or python3-websocket
@@ -71,6 +72,25 @@ def check(case, log):
     for before, after in zip(log["tones"], log["tones"][1:]):
         case.assertGreaterEqual(after["start"], before["stop"])
     case.assertGreaterEqual(heard, sum(lengths) - len(lengths) * 2)
+    check_suspends(case, log)
+
+
+# Beyond the output's latency the page keeps a margin of a tenth of a second:
+# half of it is what a suspension cut short could not have.
+LATENCY_MARGIN_S = 0.05
+
+
+def check_suspends(case, log):
+    """The context suspended only once each tone had gone through the output:
+    its latency and a margin after the tone's end on the audio clock (which
+    headless playback, with nothing at its end, cannot show by ear)."""
+    for tone in log["tones"]:
+        after = [s for s in log["suspends"] if s["at"] >= tone["start"]]
+        if not after:
+            continue
+        first = after[0]
+        case.assertGreaterEqual(first["at"] - tone["stop"], first["latency"] + LATENCY_MARGIN_S, (tone, first))
+    case.assertTrue(any(s["at"] > 0 for s in log["suspends"]), log["suspends"])
 
 
 class Sound(unittest.TestCase):
