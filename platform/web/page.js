@@ -415,10 +415,15 @@ var Module = (function () {
       });
       navigator.serviceWorker.register("service-worker.js").then(function (registration) {
         // Asked at every load whether the site has changed, as the browser
-        // itself asks only now and then; offline, the kept site plays.
-        if (registration.active && navigator.onLine) return registration.update();
-      }).catch(function (error) {
-        if (navigator.onLine) console.warn("Brincaldo: the site could not be kept for playing offline", error);
+        // itself asks only now and then; offline, the kept site plays, and
+        // a server out of reach is no fault of the page's.
+        if (registration.active && navigator.onLine) {
+          registration.update().catch(function (error) {
+            console.info("Brincaldo: no new version could be looked for", error);
+          });
+        }
+      }, function (error) {
+        console.warn("Brincaldo: the site could not be kept for playing offline", error);
       });
     });
   }

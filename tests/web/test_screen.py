@@ -188,6 +188,18 @@ class Screen(test_page.PageCase):
             return Math.abs(r.width - 720 * scale) < 0.02 && r.top >= 0 && r.bottom <= f.clientHeight + 0.01;
         })()""")
         page.wait_for("document.getElementById('fullscreen').textContent.indexOf('Salir') >= 0")
+        # The whole display's width: no gutter kept for a scroll bar.
+        self.assertEqual(page.evaluate("document.getElementById('frame').clientWidth"),
+                         page.evaluate("window.innerWidth"))
+        # Esc held down to leave (Chromium's way): its first press is the
+        # game's, the repeats while it is held the browser's.
+        esc = dict(type="rawKeyDown", key="Escape", code="Escape", windowsVirtualKeyCode=27)
+        page.call("Input.dispatchKeyEvent", **esc)
+        for _ in range(5):
+            page.call("Input.dispatchKeyEvent", autoRepeat=True, **esc)
+        page.call("Input.dispatchKeyEvent", type="keyUp", key="Escape", code="Escape", windowsVirtualKeyCode=27)
+        self.assertTrue(page.evaluate("document.fullscreenElement !== null"))
+        wait_for_screen(page, scripted(self.folder, "esc"))
         page.evaluate("document.exitFullscreen()", await_promise=True)
         page.wait_for("document.fullscreenElement === null")
 
