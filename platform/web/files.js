@@ -2,6 +2,7 @@
 // bringing files in (the button or a drop), with the page's questions and
 // messages; and the question before leaving a game with moves not saved.
 "use strict";
+/* global Module, savedGames */
 
 (function () {
   var page = Module.brincaldo;

@@ -3,6 +3,8 @@
 // image, hands it key events, wakes it and sounds its tones; storage.js keeps
 // its folder and files.js the saved games beside the screen.
 "use strict";
+/* exported Module */
+/* global savedGames */
 
 var Module = (function () {
   var canvas = document.getElementById("screen");

@@ -3,6 +3,7 @@
 // phone's keyboard: a tap on the line where the program's cursor waits for
 // text focuses a hidden input, whose text is handed over as keys.
 "use strict";
+/* global Module */
 
 (function () {
   var page = Module.brincaldo;

@@ -7,6 +7,8 @@
 // the browser gives the page no storage, the folder lives in memory alone,
 // for as long as the page.
 "use strict";
+/* exported savedGames */
+/* global Module */
 
 var savedGames = (function () {
   var folder = "/brincaldo";

@@ -4,6 +4,8 @@
 // were not silent reached the speakers, counted by a worklet at the
 // context's destination; and each suspension asked, on the audio clock, with
 // the output's latency then.
+"use strict";
+
 (function () {
   var log = window.audioLog = {tones: [], suspends: [], heard: 0, sampleRate: 0, metering: false};
   var meter = "registerProcessor('meter', class extends AudioWorkletProcessor {" +
