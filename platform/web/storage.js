@@ -29,6 +29,9 @@ var savedGames = (function () {
   // Files whose writes are on their way: a refresh leaves them as they are.
   var pending = new Map();
   var watchers = [];
+  // Whether the folder is in the program's memory: from its start until the
+  // page ends, even if the program stopped meanwhile.
+  var inMemory = false;
   var channel = typeof BroadcastChannel === "function" ? new BroadcastChannel("brincaldo" + folder) : null;
 
   var games = {
@@ -38,7 +41,7 @@ var savedGames = (function () {
     // Whether the browser has promised not to remove what storage holds:
     // null until asked (at the first file kept), "asked", then true or false.
     persisted: null,
-    program: true,    // false once the program failed to load: storage alone
+    program: true,    // false once the program stopped, or failed to load
 
     // Fills the folder in memory from storage; call once, when the file
     // system is ready.
@@ -46,6 +49,7 @@ var savedGames = (function () {
       var FS = Module.FS;
       FS.mkdir(folder);
       FS.chdir(folder);
+      inMemory = true;
       return refresh().then(function () {
         games.loaded = true;
         changed();
@@ -92,10 +96,10 @@ var savedGames = (function () {
     refresh: function () { return games.loaded ? refresh() : Promise.resolve(); },
 
     // The files of the folder, sorted; a name with a leading dot too, which
-    // the game saves as it saves any other. Without the program, those
-    // storage holds.
+    // the game saves as it saves any other. Without the folder in memory
+    // (the program never loaded), those storage holds.
     names: function () {
-      if (!games.program) return Array.from(kept.keys()).sort();
+      if (!inMemory) return Array.from(kept.keys()).sort();
       var FS = Module.FS;
       return FS.readdir(folder).filter(function (name) {
         return FS.isFile(FS.stat(folder + "/" + name).mode);
@@ -104,15 +108,20 @@ var savedGames = (function () {
 
     // The file's bytes, or null when the folder no longer has it.
     bytes: function (name) {
-      if (!games.program) return kept.has(name) ? kept.get(name) : null;
+      if (!inMemory) return kept.has(name) ? kept.get(name) : null;
       var found = Module.FS.analyzePath(folder + "/" + name);
       return found.exists ? Module.FS.readFile(folder + "/" + name) : null;
     },
 
-    // The saved games listed from storage alone, when the program did not load.
+    // The program stopped, or never loaded: the saved games listed from
+    // the folder it had, or from storage alone.
     loadWithoutProgram: function () {
       if (!games.program) return;
       games.program = false;
+      if (inMemory) {
+        changed();
+        return;
+      }
       refresh().then(function () {
         games.loaded = true;
         changed();
@@ -209,7 +218,7 @@ var savedGames = (function () {
 
   // The folder in memory, where the program runs.
   function setInMemory(name, bytes) {
-    if (!games.program) return;
+    if (!inMemory) return;
     var path = folder + "/" + name;
     var FS = Module.FS;
     var found = FS.analyzePath(path);
@@ -218,7 +227,7 @@ var savedGames = (function () {
   }
 
   function removeFromMemory(name) {
-    if (!games.program) return;
+    if (!inMemory) return;
     var path = folder + "/" + name;
     if (Module.FS.analyzePath(path).exists) Module.FS.unlink(path);
   }
