@@ -13,6 +13,7 @@
   var download = document.getElementById("download");
   var remove = document.getElementById("remove");
   var upload = document.getElementById("upload");
+  var bringInButton = document.getElementById("bring-in");
   var message = document.getElementById("file-message");
   var question = document.getElementById("file-question");
 
@@ -42,7 +43,7 @@
     if (names.indexOf(chosen) >= 0) select.value = chosen;
     select.disabled = download.disabled = remove.disabled = names.length === 0;
     // Bringing files in needs the game's own rules.
-    upload.disabled = !games.program;
+    upload.disabled = bringInButton.disabled = !games.program;
   }
   games.watch(list);
   // What other tabs saved, before the list is opened.
@@ -190,6 +191,9 @@
     }, Promise.resolve()).then(function () { canvas.focus(); });
   }
 
+  // The file input itself is hidden: a button of the page's opens its picker,
+  // reached by Tab and pressed by Enter or Space as any other.
+  bringInButton.addEventListener("click", function () { upload.click(); });
   upload.addEventListener("change", function (event) {
     var files = Array.from(event.target.files);
     event.target.value = "";

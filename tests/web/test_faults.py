@@ -64,7 +64,7 @@ class BrokenSite(unittest.TestCase):
             with open(done, "rb") as file:
                 self.assertEqual(file.read(), b"guardada")
             # Files cannot be brought in without the game's rules, and the page says so.
-            self.assertTrue(page.evaluate("document.getElementById('upload').disabled"))
+            self.assertTrue(page.evaluate("document.getElementById('bring-in').disabled"))
 
     def test_a_missing_wasm_is_said_and_the_saved_games_stay(self):
         self.assert_failed_load_keeps_the_saved_games(os.remove)
