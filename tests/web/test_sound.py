@@ -54,6 +54,8 @@ def report(log):
     print(f"\nheld by the program (ms): {[round(ms, 1) for ms in log['held']]}\nscheduled (ms): {lengths}; "
           f"started while suspended: {sum(not t['running'] for t in log['tones'])}; "
           f"heard in all: {heard:.1f} ms of {sum(log['held']):.1f}", file=sys.stderr)
+    gaps = [(round((s["at"] - t["stop"]) * 1000, 1), round(s["latency"] * 1000, 1)) for t, s in suspensions(log)]
+    print(f"suspended after each tone's end, and the output's latency then (ms): {gaps}", file=sys.stderr)
     return lengths, heard
 
 
@@ -84,13 +86,19 @@ def check_suspends(case, log):
     """The context suspended only once each tone had gone through the output:
     its latency and a margin after the tone's end on the audio clock (which
     headless playback, with nothing at its end, cannot show by ear)."""
+    for tone, first in suspensions(log):
+        case.assertGreaterEqual(first["at"] - tone["stop"], first["latency"] + LATENCY_MARGIN_S, (tone, first))
+    case.assertTrue(suspensions(log), log["suspends"])
+
+
+def suspensions(log):
+    """Each tone with the first suspension asked after it started."""
+    pairs = []
     for tone in log["tones"]:
         after = [s for s in log["suspends"] if s["at"] >= tone["start"]]
-        if not after:
-            continue
-        first = after[0]
-        case.assertGreaterEqual(first["at"] - tone["stop"], first["latency"] + LATENCY_MARGIN_S, (tone, first))
-    case.assertTrue(any(s["at"] > 0 for s in log["suspends"]), log["suspends"])
+        if after:
+            pairs.append((tone, after[0]))
+    return pairs
 
 
 class Sound(unittest.TestCase):
