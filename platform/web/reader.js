@@ -1,8 +1,11 @@
 // The screen for assistive technology: its 25 rows as text, visually hidden
 // beside the canvas and written again as they change, and a polite live
 // region that says what is new where the player's attention is (the focus,
-// platform/focus_news.h). The program writes both through web.cpp.
+// platform/focus_news.h). The program writes both through web.cpp and the
+// page's interface (page.js).
 "use strict";
+/* exported screenReader */
+/* global Module */
 
 var screenReader = (function () {
   var frame = document.getElementById("frame");
@@ -29,10 +32,7 @@ var screenReader = (function () {
   frame.appendChild(text);
   frame.appendChild(news);
 
-  var reader = {
-    // For the tests: the last things said, oldest first.
-    said: [],
-
+  return {
     row: function (row, content) {
       rows[row].textContent = content;
     },
@@ -40,10 +40,10 @@ var screenReader = (function () {
     // The same words again are a change of the region's text all the same,
     // or a screen reader would keep still.
     say: function (words) {
-      if (reader.said.length === 100) reader.said.shift();
-      reader.said.push(words);
+      var said = Module.probe.said;
+      if (said.length === 100) said.shift();
+      said.push(words);
       news.textContent = news.textContent === words ? words + "\u00a0" : words;
     }
   };
-  return reader;
 })();

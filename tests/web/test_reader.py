@@ -49,7 +49,7 @@ FIRST_MOVES = [
 WON = ("31. E1 - E3. Quedan: 1. E3: ficha. Enhorabuena: has terminado con éxito el brincaldo. "
        "Pulsa una tecla para continuar:")
 
-SAID = "screenReader.said"
+SAID = "Module.probe.said"
 
 
 def text_rows(cells):
