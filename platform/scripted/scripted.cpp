@@ -336,7 +336,8 @@ int focus_col() { return machine.focus_col; }
 std::string focus_words() {
     std::string words;
     for_each_phrase(machine.focus_words, [&words](std::string_view phrase) {
-        words += (words.empty() ? "" : "\n") + utf8_from_cp437(phrase);
+        if (!words.empty()) words += '\n';
+        words += utf8_from_cp437(phrase);
     });
     return words;
 }
