@@ -74,7 +74,8 @@ bool speaks_keyboard_protocol = false;
 std::string keyboard_taken;
 std::string keyboard_given_back;
 TypedAhead typed_ahead;  // before the answers
-// GNU screen holds a lone ESC back while it reports the mouse: no mouse there.
+// GNU screen holds a lone ESC back while it reports the mouse: no mouse there,
+// nor in a tmux inside it, which passes the mouse on to screen.
 bool under_gnu_screen = false;
 
 // Signals whose default ends the program and that come from outside it; the
@@ -421,7 +422,9 @@ bool alt_needs_escape(ModeState alt_sends_escape) {
 void take_keyboard() {
     TerminalAnswers answers = ask_about_keyboard();
     speaks_keyboard_protocol = answers.keyboard_protocol;
-    under_gnu_screen = answers.gnu_screen;
+    // screen's session name, inherited by whatever runs inside it, tmux too.
+    const char* screen_session = std::getenv("STY");
+    under_gnu_screen = answers.gnu_screen || (screen_session != nullptr && *screen_session != '\0');
     if (speaks_keyboard_protocol) {
         keyboard_taken = "\x1b[>" + std::to_string(kitty_flags_wanted) + "u";
         keyboard_given_back = "\x1b[<u";
