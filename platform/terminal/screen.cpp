@@ -200,6 +200,7 @@ uint8_t video_mode_get() { return mode; }
 // Any mode but the found one is the 80x25 colour text this screen has.
 void video_mode_set(uint8_t new_mode) {
     if (new_mode == found_video_mode) {
+        terminal::wait_for_mouse_release();
         terminal::leave();
         mode = found_video_mode;
         return;

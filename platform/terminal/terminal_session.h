@@ -79,6 +79,9 @@ bool screen_cell_at(int y, int x, int& row, int& col);
 // out and on again after a stop.
 bool mouse_on();
 bool mouse_asked();
+// Before reporting is switched off at the end: the release of a button
+// still held, waited for a moment, so that it never reaches the shell.
+void wait_for_mouse_release();
 
 // The speaker of a Linux virtual console, if the terminal is one that lets
 // the program sound it; else the terminal's bell. tone_off() is safe in a signal handler.
