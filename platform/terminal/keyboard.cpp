@@ -67,8 +67,7 @@ bool push_keys(const DecodedKeys& keys) {
         if (is_mouse(key)) {
             note_button(keys.mouse);
             push_mouse(keys.mouse);
-        }
-        else if (key.length != 1 || !terminal::raise_signal_of_key(key.bytes[0]))
+        } else if (key.length != 1 || !terminal::raise_signal_of_key(key.bytes[0]))
             push_key(key);
     }
     return pending.count > before;
