@@ -73,18 +73,20 @@ bool push_keys(const DecodedKeys& keys) {
     return pending.count > before;
 }
 
-// Bytes typed before the terminal answered the questions of the start, to be
-// read before anything curses reads, in the order they came.
+// Bytes typed before the terminal answered the questions of the start, and
+// those read while the program worked without waiting, to be read before
+// anything curses reads, in the order they came.
 std::string typed_ahead;
 std::size_t typed_ahead_taken = 0;
 
 // The next byte or key: those typed ahead first, then curses' (ERR when
 // none is ready).
 int read_input() {
+    terminal::stop_watching_keys();
     if (typed_ahead_taken == typed_ahead.size()) {
         terminal::TypedAhead ahead = terminal::take_typed_ahead();
         if (ahead.answers_to_come) decoder.answers_to_come = true;
-        typed_ahead = std::move(ahead.bytes);
+        typed_ahead = std::move(ahead.bytes) + terminal::take_watched_bytes();
         typed_ahead_taken = 0;
         if (typed_ahead.empty()) return wgetch(stdscr);
     }

@@ -186,7 +186,11 @@ bool screen_cell_at(int y, int x, int& row, int& col) {
 
 VideoCell* video_memory() { return memory; }
 
-void video_present() { terminal::present(); }
+void video_present() {
+    terminal::present();
+    // Slow work follows, which reads no key.
+    terminal::watch_keys_while_busy();
+}
 
 void hw_cursor_set_position(int row, int col) {
     cursor_row = row;

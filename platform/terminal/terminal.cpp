@@ -581,6 +581,7 @@ void enter() {
 
 void leave() {
     if (!is_active) return;
+    stop_watching_keys();
     give_back_raw(GivingBack::at_end);
     resume_pending = 0;
     is_active = false;
@@ -612,6 +613,8 @@ void take_back_after_stop() {
 }
 
 bool wait(int64_t deadline_ns, bool for_input) {
+    stop_watching_keys();
+    if (for_input && watched_bytes_waiting()) return true;
     pollfd terminal{in_fd, static_cast<short>(for_input ? POLLIN : 0), 0};
     int64_t now = now_ns();
     wait_began = now;

@@ -103,6 +103,15 @@ bool caps_lock_of_keys();
 // here, and true returned, as the driver would.
 bool raise_signal_of_key(uint8_t byte);
 
+// While the program works without waiting (after video_present), the keys
+// under the protocol: read meanwhile, their signals raised at once
+// (keys_while_busy.cpp). Every read and wait of the terminal, and leave(),
+// stops the watch first; what it read comes before anything read after.
+void watch_keys_while_busy();
+void stop_watching_keys();
+std::string take_watched_bytes();
+bool watched_bytes_waiting();
+
 // Tells the keyboard that the program paused itself (delay_ms): the next
 // key poll answers at once.
 void note_pause();
