@@ -55,9 +55,7 @@ void sift(char byte) {
         watch.bytes += byte;
         return;
     }
-    if (byte == '\x1b' && !sequence.empty()) {
-        watch.bytes += std::exchange(sequence, {});
-    }
+    if (byte == '\x1b') watch.bytes += std::exchange(sequence, {});
     sequence += byte;
     if (sequence.size() == 1) return;
     bool control_sequence = sequence[1] == '[';
