@@ -8,6 +8,7 @@
 #include "console/text.h"
 #include "console/widgets/file_ops.h"
 #include "game/board.h"
+#include "platform/files.h"
 #include "platform/platform.h"
 
 std::string game_directory;
@@ -118,7 +119,7 @@ bool decode_game_file(std::span<const uint8_t, game_file_size> bytes, GameRecord
 }
 
 GameFileError write_game_record(std::string_view path, int16_t seconds) {
-    std::unique_ptr<FileToReplace> file = find_file_to_replace(path);
+    std::unique_ptr<FileToReplace> file = find_file_to_replace(path, game_file_size);
     if (file == nullptr) return reported(GameFileError::cannot_write, path);
     if (file->exists && !ask_write_over(path)) return GameFileError::none;
     show_wait_message(string_join({"Grabando la partida en ", quoted(path)}));
