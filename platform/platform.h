@@ -87,6 +87,9 @@ void key_wait_until_tick(int32_t tick);
 void key_wait_watching_caps_lock();
 constexpr uint8_t shift_flag_caps_lock = 0x40;
 uint8_t shift_flags();
+// Whether shift_flags() tells the Caps Lock state at all: a terminal may give
+// no way to read it, and then its bit is always clear, whatever the keyboard's.
+bool caps_lock_known();
 
 // The mouse, as the PC's mouse driver reported it to a program that asked for
 // it: a button pressed or released at a cell, or the wheel turned there. It

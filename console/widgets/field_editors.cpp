@@ -20,10 +20,12 @@ constexpr std::string_view insert_on_text = "Insertar ";
 constexpr std::string_view insert_off_text = "Sustituir";
 constexpr std::string_view caps_on_text = "MAYUSCULA";
 constexpr std::string_view caps_off_text = "minúscula"_cp;
+constexpr std::string_view caps_unknown_text = "         ";
 constexpr int indicator_width = static_cast<int>(insert_off_text.size());
 static_assert(insert_on_text.size() == insert_off_text.size() &&
               caps_on_text.size() == insert_off_text.size() &&
-              caps_off_text.size() == insert_off_text.size());
+              caps_off_text.size() == insert_off_text.size() &&
+              caps_unknown_text.size() == insert_off_text.size());
 constexpr int indicator_column = screen_cols - indicator_width;
 constexpr Rect indicator_separator = {status_row_first, indicator_column - 1, status_row_second,
                                       indicator_column - 1};
@@ -211,6 +213,14 @@ bool show_caps_state(int on) {
     return true;
 }
 
+// Where the keyboard cannot tell it the indicator is blank: «minúscula» while
+// capitals are typed would be wrong.
+void show_caps_unknown() {
+    console_set_background(colour_black);
+    console_set_foreground(colour_light_grey);
+    put_text_at(status_row_second, indicator_column, caps_unknown_text);
+}
+
 EditedText edit_text(std::string_view initial, const Field& field) {
     const int max_length = field.width;
     initial = initial.substr(0, static_cast<std::size_t>(max_length));
@@ -218,8 +228,12 @@ EditedText edit_text(std::string_view initial, const Field& field) {
     draw_separator(line_single, indicator_separator, colour_green, colour_black);
     WorkingText work{std::string(initial)};
     show_insert_state(work.insert);
+    bool caps_known = caps_lock_known();
     bool caps_shown = caps_lock_active();
-    show_caps_state(caps_shown);
+    if (caps_known)
+        show_caps_state(caps_shown);
+    else
+        show_caps_unknown();
     set_cursor_visible(1);
     draw_text_field(work.text, field);
     bool opening = true;
@@ -230,7 +244,7 @@ EditedText edit_text(std::string_view initial, const Field& field) {
         key_wait_watching_caps_lock();
         KeyCode key = poll_key_in_set(text_keys.data(), text_field_clicks(work, field));
         if (key == 0) {
-            if (caps_lock_active() != caps_shown) {
+            if (caps_known && caps_lock_active() != caps_shown) {
                 caps_shown = !caps_shown;
                 show_caps_state(caps_shown);
             }

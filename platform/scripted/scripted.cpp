@@ -27,6 +27,7 @@ struct Machine {
     uint8_t cursor_end = cursor_shape_normal.end_line;
     uint8_t mode = 3;
     bool caps = false;
+    bool caps_known = true;
     double clock_ms = 12 * 3600.0 * 1000;
     std::deque<Event> script;
     std::vector<scripted::Tone> tones;
@@ -183,6 +184,8 @@ uint8_t shift_flags() {
     return machine.caps ? shift_flag_caps_lock : 0;
 }
 
+bool caps_lock_known() { return machine.caps_known; }
+
 void tone_start(uint16_t hz) {
     machine.tone_on = true;
     machine.tone_hz = hz;
@@ -264,6 +267,8 @@ void type(const std::string& utf8_text) {
 }
 
 void pass_ms(uint32_t ms) { machine.script.push_back({EventKind::time, ms}); }
+
+void caps_lock_unknown() { machine.caps_known = false; }
 
 void caps_lock(bool on) { machine.script.push_back({on ? EventKind::caps_on : EventKind::caps_off, 0}); }
 

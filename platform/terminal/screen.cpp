@@ -186,7 +186,11 @@ bool screen_cell_at(int y, int x, int& row, int& col) {
 
 VideoCell* video_memory() { return memory; }
 
-void video_present() { terminal::present(); }
+void video_present() {
+    terminal::present();
+    // Slow work follows, which reads no key.
+    terminal::watch_keys_while_busy();
+}
 
 // The terminal's cursor stands on the focus instead, which is where the
 // program's cursor is whenever it is shown.
@@ -204,6 +208,7 @@ uint8_t video_mode_get() { return mode; }
 // Any mode but the found one is the 80x25 colour text this screen has.
 void video_mode_set(uint8_t new_mode) {
     if (new_mode == found_video_mode) {
+        terminal::wait_for_mouse_release();
         terminal::leave();
         mode = found_video_mode;
         return;

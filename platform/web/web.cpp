@@ -266,6 +266,8 @@ uint8_t key_read_byte() {
 
 uint8_t shift_flags() { return machine.caps_lock ? shift_flag_caps_lock : 0; }
 
+bool caps_lock_known() { return true; }
+
 // The page's pointer: mouse, pen and touch alike.
 bool mouse_enable() {
     machine.mouse_on = true;
