@@ -218,7 +218,7 @@ bool show_caps_state(int on) {
 void show_caps_unknown() {
     console_set_background(colour_black);
     console_set_foreground(colour_light_grey);
-    put_text_at(status_row_second, indicator_column, caps_unknown_text);
+    put_text_at(caps_indicator.top, caps_indicator.left, caps_unknown_text);
 }
 
 EditedText edit_text(std::string_view initial, const Field& field) {
