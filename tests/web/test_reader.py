@@ -14,6 +14,7 @@ Exits 77 (skipped) when the site is not built, or a browser or
 python3-websocket is missing; in CI (CI=true) that is a failure.
 """
 import os
+import re
 import sys
 import unittest
 
@@ -134,11 +135,12 @@ class Chromium(test_page.PageCase):
         press(self.page, moves)
         self.page.wait_for_text("1. B4 - D4")
         self.page.wait_for(f"{SAID}.length >= 5")
+        # The clock runs on the page as it will: its minutes and seconds aside,
+        # every row is the scripted machine's.
+        def without_clock(rows):
+            return [re.sub(r"\b\d+ : \d+\b", "m : s", row) for row in rows]
         rows = self.tree.screen_rows()
-        clock = lambda rows: [r for r in rows if ":" in r and r.replace(" ", "").replace(":", "").isdigit()]
-        # The clock runs on the page; every other row is the scripted machine's.
-        expected = text_rows(scripted(self.folder, *moves))
-        self.assertEqual([r for r in rows if r not in clock(rows)], [r for r in expected if r not in clock(expected)])
+        self.assertEqual(without_clock(rows), without_clock(text_rows(scripted(self.folder, *moves))))
         self.assertTrue(any(row.startswith("1. B4 - D4") for row in rows), rows)
 
     def test_the_live_region_says_key_by_key_what_changed_and_nothing_for_a_key_that_changes_nothing(self):
