@@ -76,6 +76,24 @@ def press_and_hear(page, names, heard_before):
     return page.evaluate(f"{SAID}[{SAID}.length - 1]")
 
 
+def walk_first_moves(test, page, live_region):
+    """Presses FIRST_MOVES' keys one by one, each heard as the live region reads it: said once, or
+    (None) not said at all, its silence shown by the next key's words coming next."""
+    heard = 0
+    for name, says in FIRST_MOVES:
+        with test.subTest(key=name):
+            if name is None:
+                page.wait_for(f"{SAID}.length > 0")
+            elif says is None:
+                press(page, [name])
+                continue
+            else:
+                press_and_hear(page, [name], heard)
+            heard += 1
+            test.assertEqual(said_count(page), heard)
+            test.assertEqual(live_region(), says)
+
+
 class AccessibilityTree:
     """The page's accessibility tree as Chromium gives it to screen readers."""
 
@@ -145,20 +163,7 @@ class Chromium(test_page.PageCase):
 
     def test_the_live_region_says_key_by_key_what_changed_and_nothing_for_a_key_that_changes_nothing(self):
         self.page.wait_for_text("Salida")
-        heard = 0
-        for name, says in FIRST_MOVES:
-            with self.subTest(key=name):
-                if name is None:
-                    self.page.wait_for(f"{SAID}.length > 0")
-                elif says is None:
-                    # Nothing said for it: the next key's words come next.
-                    press(self.page, [name])
-                    continue
-                else:
-                    press_and_hear(self.page, [name], heard)
-                heard += 1
-                self.assertEqual(said_count(self.page), heard)
-                self.assertEqual(self.tree.live_region(), says)
+        walk_first_moves(self, self.page, self.tree.live_region)
 
     def test_a_whole_game_is_won_saved_under_a_name_and_read_back_by_ear(self):
         self.page.wait_for_text("Salida")
@@ -213,18 +218,7 @@ class Firefox(unittest.TestCase):
     def test_the_live_region_and_the_rows_say_the_items_the_cells_a_move_a_message_and_the_end(self):
         self.page.wait_for_text("Salida")
         self.assertEqual(self.page.evaluate("document.getElementById('news').getAttribute('aria-live')"), "polite")
-        heard = 0
-        for name, says in FIRST_MOVES:
-            with self.subTest(key=name):
-                if name is None:
-                    self.page.wait_for(f"{SAID}.length > 0")
-                elif says is None:
-                    press(self.page, [name])
-                    continue
-                else:
-                    press_and_hear(self.page, [name], heard)
-                heard += 1
-                self.assertEqual(self.news(), says)
+        walk_first_moves(self, self.page, self.news)
         rows = self.page.evaluate("Array.from(document.getElementById('screen-text').children)"
                                   ".map(function (row) { return row.textContent; })")
         self.assertEqual(len(rows), 25)
