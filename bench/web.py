@@ -85,11 +85,41 @@ def idle_cpu(page, seconds):
 
 def idle(page, seconds):
     """The browser's CPU, and the program's wake-ups and frames a second."""
-    counts = "[Module.brincaldo.wakeUps, Module.brincaldo.frames]"
+    counts = "[Module.probe.wakeUps, Module.probe.frames]"
     wakes, frames = page.evaluate(counts)
     cpu = idle_cpu(page, seconds)
     wakes_after, frames_after = page.evaluate(counts)
     return cpu, (wakes_after - wakes) / seconds, (frames_after - frames) / seconds
+
+
+# The browser's key for each of bench/terminal.py's winning game's keys.
+BROWSER_KEYS = {"j": ("j", "KeyJ", "j", 74), "e": ("e", "KeyE", "e", 69), "Enter": ("Enter", "Enter", "\r", 13),
+                "Space": (" ", "Space", " ", 32), "Up": ("ArrowUp", "ArrowUp", "", 38),
+                "Down": ("ArrowDown", "ArrowDown", "", 40), "Left": ("ArrowLeft", "ArrowLeft", "", 37),
+                "Right": ("ArrowRight", "ArrowRight", "", 39)}
+
+
+def spoken(page):
+    """What the live region says over a whole winning game, key by key: how
+    many announcements each key makes and how long they are."""
+    sys.path.insert(0, os.path.join(ROOT, "bench"))
+    import terminal  # noqa: E402
+    page.open()
+    page.wait_for_text("Salida")
+    names = ["j", "e"] + terminal.winning_game_keys()
+    counts, lengths = [], []
+    for name in names:
+        frames = page.evaluate("Module.probe.said.length = 0, Module.probe.frames")
+        key, code, text, key_code = BROWSER_KEYS[name]
+        page.key(key, code, text, 0, key_code)
+        # Every key of the game changes the screen; what it says comes with that frame.
+        page.wait_for(f"Module.probe.frames > {frames}")
+        new = page.evaluate("Module.probe.said")
+        counts.append(len(new))
+        lengths.extend(len(words) for words in new)
+    print(f"live region over a winning game ({len(names)} keys): {sum(counts) / len(names):.2f} announcements "
+          f"a key; keys with none {counts.count(0)}, with one {counts.count(1)}, with more {sum(c > 1 for c in counts)}; "
+          f"{statistics.mean(lengths):.1f} characters an announcement (longest {max(lengths)})")
 
 
 def main():
@@ -104,7 +134,7 @@ def main():
         firsts = []
         for _ in range(NAVIGATIONS):
             page.open()
-            firsts.append(page.evaluate("Module.brincaldo.firstFrameAt"))
+            firsts.append(page.evaluate("Module.probe.firstFrameAt"))
         # The first navigation fetches everything; the others find it in the cache.
         print(f"first frame after the first navigation: {firsts[0]:.1f} ms")
         print(f"first frame after navigation, median of {NAVIGATIONS}: {statistics.median(firsts):.1f} ms"
@@ -116,8 +146,8 @@ def main():
             frames = page.frames()
             name = "ArrowRight" if i % 2 == 0 else "ArrowLeft"
             page.key(name, name, "", 0, 39 if i % 2 == 0 else 37)
-            page.wait_for(f"Module.brincaldo.frames > {frames}")
-            latencies.append(page.evaluate("Module.brincaldo.lastFrameAt - Module.brincaldo.lastKeyAt"))
+            page.wait_for(f"Module.probe.frames > {frames}")
+            latencies.append(page.evaluate("Module.probe.lastFrameAt - Module.probe.lastKeyAt"))
         print(f"menu bar: key to drawn frame, median of {KEYS}: {statistics.median(latencies):.2f} ms"
               f" (worst {max(latencies):.2f} ms)")
         # A tap, or a click, on a key's name in the hint line types that key.
@@ -128,12 +158,12 @@ def main():
                 name = "DERECHA" if i % 2 == 0 else "IZQUIERDA"
                 frames = page.frames()
                 point(hint_row, page.rows()[hint_row].index(name))
-                page.wait_for(f"Module.brincaldo.frames > {frames}")
-                latencies.append(page.evaluate("Module.brincaldo.lastFrameAt - Module.brincaldo.lastPointerAt"))
+                page.wait_for(f"Module.probe.frames > {frames}")
+                latencies.append(page.evaluate("Module.probe.lastFrameAt - Module.probe.lastPointerAt"))
             print(f"menu bar: {what} to drawn frame, median of {KEYS}: {statistics.median(latencies):.2f} ms"
                   f" (worst {max(latencies):.2f} ms)")
         # The wheel over the title line, where it does nothing: nothing to draw.
-        counts = "[Module.brincaldo.wakeUps, Module.brincaldo.frames]"
+        counts = "[Module.probe.wakeUps, Module.probe.frames]"
         wakes, frames = page.evaluate(counts)
         for i in range(WHEEL_STORM):
             page.wheel(0, 40, -48 if i % 2 else 48)
@@ -168,9 +198,12 @@ def main():
                   f"its renderer {renderer:.2f} % (a blank page: {blank[1]:.2f} %), "
                   f"{wakes:.1f} wake-ups and {frames:.1f} frames a second")
 
+        spoken(page)
+
     total = 0
     # What a visit fetches: the program, the page, its scripts, its icon, its manifest and its service worker.
-    for name in ("brincaldo.wasm", "brincaldo.js", "page.js", "storage.js", "files.js", "pointer.js", "index.html",
+    for name in ("brincaldo.wasm", "brincaldo.js", "page.js", "storage.js", "files.js", "pointer.js", "reader.js",
+                 "index.html",
                  "page.css", "brincaldo.svg", "manifest.webmanifest", "service-worker.js"):
         with open(os.path.join(site, name), "rb") as f:
             data = f.read()

@@ -1,5 +1,6 @@
 #include "console/clicks.h"
 
+#include <algorithm>
 #include <optional>
 #include <string>
 
@@ -33,13 +34,28 @@ const std::vector<ClickArea>* areas_of(const ClickMap& clicks, MouseButton butto
     return nullptr;
 }
 
-// The key name of a hint line under the cell, if any.
+// Where the hint of a key name ends in its line: a name that a colon follows
+// reaches over its words ("P: pausa", "ESC: menú principal") up to the end of
+// its phrase, a full stop or two blanks, or up to the next name; a finger
+// finds the whole more easily than the name's letters alone.
+int hint_end(std::string_view text, const HintKey& name, int next_name) {
+    auto end = static_cast<std::size_t>(name.column + name.width);
+    if (end >= text.size() || text[end] != ':') return static_cast<int>(end);
+    std::size_t limit = std::min(text.size(), static_cast<std::size_t>(next_name));
+    std::size_t at = end + 1;
+    while (at < limit && text[at] != '.' && text.substr(at, 2) != "  ") ++at;
+    return static_cast<int>(at);
+}
+
+// The key name of a hint line whose hint holds the cell, if any.
 std::optional<HintKey> hint_key_at(int row, int col) {
     for (const HintLine& line : hint_lines) {
         if (line.row != row) continue;
-        for (const HintKey& name : hint_keys(line.text)) {
-            int first = line.col + name.column;
-            if (col >= first && col < first + name.width) return name;
+        std::vector<HintKey> names = hint_keys(line.text);
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            int next = i + 1 < names.size() ? names[i + 1].column : static_cast<int>(line.text.size());
+            if (col >= line.col + names[i].column && col < line.col + hint_end(line.text, names[i], next))
+                return names[i];
         }
     }
     return std::nullopt;

@@ -35,8 +35,9 @@ extern bool mouse_wanted;
 void note_hint_line(int row, int col, std::string_view text);
 void forget_hint_lines();
 
-// The keys a mouse event types: a left press on a key name of a hint line
-// types that key (a name of several keys, CURSOR, none), else the map decides.
+// The keys a mouse event types: a left press on a key's hint in a hint line,
+// its name and the words a colon gives it ("P: pausa"), types that key (a
+// name of several keys, CURSOR, none), else the map decides.
 // A ClickArea on a hint line makes its other words answer.
 std::vector<KeyCode> keys_of_mouse(const MouseEvent& event, const ClickMap& clicks);
 

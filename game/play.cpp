@@ -7,6 +7,7 @@
 #include "console/status.h"
 #include "game/board.h"
 #include "game/board_clicks.h"
+#include "game/board_focus.h"
 #include "game/board_view.h"
 #include "game/game.h"
 #include "game/panels.h"
@@ -113,6 +114,7 @@ void make_capture(int16_t to_row, int16_t to_col) {
     game.cursor_row = to_row;
     game.cursor_col = to_col;
     cursor_draw(game.cursor_row, game.cursor_col);
+    focus_after_move();
 }
 
 enum class AfterKey { play_on, hints_again, leave };
@@ -219,6 +221,7 @@ bool move_zero(int16_t& cursor_row, int16_t& cursor_col) {
                 show_moves_list();
                 peg_removed();
                 show_piece_counts();
+                focus_after_move();
                 return true;
             case MoveZeroAction::move_cursor:
                 cursor_move(cursor_row, cursor_col, key);
@@ -258,6 +261,7 @@ bool choose_destination(int16_t from_row, int16_t from_col, int16_t& to_row, int
         auto row = static_cast<int16_t>(from_row + jump_directions[direction].row_delta);
         auto col = static_cast<int16_t>(from_col + jump_directions[direction].col_delta);
         cursor_draw(row, col);
+        focus_on_destination(from_row, from_col, row, col);
         ClickMap clicks = destination_clicks(from_row, from_col, direction);
         switch (action_of(destination_keys, poll_play_key(destination_key_set.data(), clicks),
                           DestinationAction::none)) {
@@ -270,6 +274,7 @@ bool choose_destination(int16_t from_row, int16_t from_col, int16_t& to_row, int
                 return true;
             case DestinationAction::cancel:
                 cell_draw(row, col);
+                focus_on_cell(from_row, from_col);
                 return false;
             case DestinationAction::next:
                 cell_draw(row, col);
@@ -294,6 +299,7 @@ void step_back_move(int16_t minimum_index) {
     cursor_draw(game.cursor_row, game.cursor_col);
     peg_restored();
     show_piece_counts();
+    focus_after_undoing(move);
 }
 
 void step_forward_move() {
@@ -311,6 +317,7 @@ void step_forward_move() {
     cursor_draw(game.cursor_row, game.cursor_col);
     peg_removed();
     show_piece_counts();
+    focus_after_move();
 }
 
 void pause_game() {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "platform/bios_ticks.h"
 
@@ -49,6 +50,15 @@ constexpr CursorShape cursor_shape_shown = {1, 10};
 constexpr CursorShape cursor_shape_hidden = {cursor_hidden_bit, 10};
 inline void hw_cursor_set_shape(CursorShape shape) { hw_cursor_set_shape(shape.start_line, shape.end_line); }
 
+// The focus: the cell where the player's attention is (the chosen item, the
+// board's cursor, a field's cursor, where a question waits for its answer),
+// and what is said of it: phrases of code page 437, one a line, taken from the
+// screen's text and the game's state. Each realisation shows it its own way,
+// whenever it shows video memory: a terminal's cursor stands on it, shown or
+// hidden as its shape says; a browser tells a screen reader what is new in it
+// (platform/focus_news.h).
+void focus_set(int row, int col, std::string_view words);
+
 // Shows video memory and the cursor now. The machine shows them by itself
 // whenever the program waits (a key, a delay); this is for a message that
 // must be seen before slow work that does not wait.
@@ -77,6 +87,9 @@ void key_wait_until_tick(int32_t tick);
 void key_wait_watching_caps_lock();
 constexpr uint8_t shift_flag_caps_lock = 0x40;
 uint8_t shift_flags();
+// Whether shift_flags() tells the Caps Lock state at all: a terminal may give
+// no way to read it, and then its bit is always clear, whatever the keyboard's.
+bool caps_lock_known();
 
 // The mouse, as the PC's mouse driver reported it to a program that asked for
 // it: a button pressed or released at a cell, or the wheel turned there. It
@@ -112,8 +125,9 @@ void delay_ms(uint32_t ms);
 uint32_t delay_ms_until_key(uint32_t ms);
 int32_t ticks_since_midnight();
 
-// Files. The program's files live in the operating system's file system; the
-// machine only says where they outlast the program. A file just written whole
+// Files. The program's files live in the operating system's file system
+// (platform/files.h, the same for every realisation); the machine only says
+// where they outlast the program. A file just written whole
 // and synced, named as the file system has it, is kept there: at once where the
 // file system is that place (a disk); in a browser once the site's storage
 // holds it, false when storage refused it or did not answer within seconds,

@@ -54,7 +54,6 @@ constexpr int name_prompt_column = dialog_prompt_column - 2;
 
 constexpr int longest_directory = 24;
 constexpr int longest_extension = 3;
-constexpr int longest_file_name = 8;
 
 void show_file_settings() {
     fill_rect(colour_black, settings_area);
@@ -70,7 +69,11 @@ EditedText ask_in_dialog(std::string_view prompt, int prompt_column, std::string
     console_set_background(colour_black);
     console_set_foreground(colour_green);
     put_text_at(dialog_prompt_row, prompt_column, prompt);
-    return edit_text(current, {.row = dialog_field_row, .column = dialog_field_column, .width = longest});
+    Rect prompt_row = frame_inside(file_dialog_frame);
+    prompt_row.top = prompt_row.bottom = dialog_prompt_row;
+    return edit_text(
+        current,
+        {.row = dialog_field_row, .column = dialog_field_column, .width = longest, .prompt = prompt_row});
 }
 
 EditedText ask_directory(std::string_view current) {
@@ -82,7 +85,8 @@ EditedText ask_extension(std::string_view current) {
 }
 
 EditedText ask_file_name(std::string_view current) {
-    return ask_in_dialog("Escribe el nombre del fichero:", name_prompt_column, current, longest_file_name);
+    return ask_in_dialog("Escribe el nombre del fichero:", name_prompt_column, current,
+                         longest_game_file_name);
 }
 
 // Asks with the setting's text; true when the user accepted, and the setting then holds the answer.

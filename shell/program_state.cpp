@@ -2,6 +2,7 @@
 
 #include "console/clicks.h"
 #include "console/console.h"
+#include "console/focus.h"
 #include "console/keyboard.h"
 #include "console/screen.h"
 #include "game/game.h"
@@ -10,6 +11,7 @@
 
 void reset_program_state() {
     console_reset();
+    forget_focus();
     saved_video_mode = 0;
     last_key = 0;
     forget_clicked_keys();
