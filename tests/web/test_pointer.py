@@ -49,6 +49,25 @@ def wait_for_pegs_left(page, count, timeout=20):
         time.sleep(0.02)
 
 
+def wait_for_screen_as_its_clock_shows(page, screen_after, timeout=20):
+    """Waits until the page shows the screen that screen_after(milliseconds played) gives for the
+    time its running clock shows: the clock read again whenever it has passed a second between
+    being read and the page's cells being compared."""
+    deadline = time.monotonic() + timeout
+    screens = {}
+    while True:
+        minutes, seconds = clock_shown(page.rows())
+        shown = minutes * 60 + seconds
+        if shown not in screens:
+            screens[shown] = screen_after(shown * 1000 + 500)
+        try:
+            wait_for_screen(page, screens[shown], timeout=1)
+            return
+        except AssertionError:
+            if time.monotonic() > deadline:
+                raise
+
+
 def typed_by_phone(page, text):
     """Text committed by the phone's keyboard into what has the focus."""
     page.call("Input.insertText", text=text)
@@ -83,10 +102,8 @@ class Pointer(test_page.PageCase):
         moves = ["j", "e"] + [names[k] for k in terminal.winning_game_keys()]
         before_last = [i for i, k in enumerate(moves) if k == "enter"][-2] + 1
         wait_for_pegs_left(page, 2)
-        minutes, seconds = clock_shown(page.rows())
-        played = (minutes * 60 + seconds) * 1000 + 500
-        wait_for_screen(page, scripted(self.folder, *moves[:before_last - 1], f"+{played}",
-                                       moves[before_last - 1]))
+        wait_for_screen_as_its_clock_shows(
+            page, lambda played: scripted(self.folder, *moves[:before_last - 1], f"+{played}", moves[before_last - 1]))
 
         # Saved from the file menu, the name typed on the phone's keyboard,
         # which a tap on the name's line opens.
