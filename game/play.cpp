@@ -328,7 +328,7 @@ void clock_tick() {
     game.elapsed_seconds =
         static_cast<int16_t>(std::min<int32_t>(game.elapsed_seconds + seconds, longest_elapsed_seconds));
     show_clock();
-    double reference = game.clock_reference + seconds;
+    double reference = static_cast<double>(game.clock_reference) + seconds;
     if (reference >= seconds_per_day) reference -= seconds_per_day;
     game.clock_reference = static_cast<float>(reference);
 }

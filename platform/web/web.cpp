@@ -109,7 +109,7 @@ bool sleep_for_key(double deadline_ms) {
 }
 
 double ms_until_tick(int32_t tick) {
-    return ns_until_tick(tick, ns_of_ms(start_time_of_day_ms), elapsed_ns()) / 1e6;
+    return static_cast<double>(ns_until_tick(tick, ns_of_ms(start_time_of_day_ms), elapsed_ns())) / 1e6;
 }
 
 // The keydown's KeyboardEvent.key and .code, which the page writes here as
@@ -287,8 +287,9 @@ void delay_ms(uint32_t ms) {
 
 uint32_t delay_ms_until_key(uint32_t ms) {
     present();
-    return key_wait_delay(machine.wait, ms, elapsed_ns,
-                          [](int64_t deadline) { return sleep_for_key(start_ms + deadline / 1e6); });
+    return key_wait_delay(machine.wait, ms, elapsed_ns, [](int64_t deadline) {
+        return sleep_for_key(start_ms + static_cast<double>(deadline) / 1e6);
+    });
 }
 
 int32_t ticks_since_midnight() { return bios_ticks(ns_of_ms(start_time_of_day_ms), elapsed_ns()); }

@@ -250,7 +250,7 @@ TEST(WebKeys, TheProgramsKeysAreExactlyThoseTheScreensTablesHold) {
     }
     for (int scan = 0; scan < unknown_scan_code; ++scan) {
         EXPECT_EQ(is_programs_key(extended_key(static_cast<uint8_t>(scan))),
-                  read.count(extended_key_code(scan)) > 0)
+                  read.count(extended_key_code(static_cast<uint8_t>(scan))) > 0)
             << "scan code " << scan;
     }
 }

@@ -42,7 +42,7 @@ Rows window_rows(int top, int left, int bottom, int right) {
     for (int row = top; row <= bottom; ++row) {
         std::string text = row_from(row, left, width);
         bool marks = true;
-        for (uint8_t mark : {24, 25}) {
+        for (uint8_t mark : {uint8_t{24}, uint8_t{25}}) {
             marks = true;
             for (int col = left; col <= right; ++col)
                 marks =
