@@ -1,6 +1,7 @@
-// The PC the program runs on: video memory, keyboard, speaker and timer.
-// Two realisations define these functions: platform/terminal (a real
-// terminal) and platform/scripted (tests). The choice is made at link time.
+// The PC the program runs on: video memory, keyboard, mouse, speaker, timer,
+// and where its files outlast it. Three realisations define these functions:
+// platform/terminal (a real terminal), platform/web (a browser) and
+// platform/scripted (tests). The choice is made at link time.
 #pragma once
 
 #include <cstdint>
