@@ -88,6 +88,10 @@ constexpr int menu_key_cancel = 0;
 constexpr int menu_key_accept = 1;
 constexpr int menu_key_of_set = 2;
 
+// The first hint line of the bar and of every vertical menu, above the line
+// that names their keys.
+inline constexpr const char* menu_choose_hint = "Elige una de las opciones";
+
 // The keys that end every menu, before its own keys are looked at; each
 // menu's table and hint are beside it (menu_bar.h, vertical_menu.h).
 inline constexpr KeyBinding<int> menu_ending_bindings[] = {{named_key::enter, menu_key_accept},

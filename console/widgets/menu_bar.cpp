@@ -1,6 +1,5 @@
 #include "console/widgets/menu_bar.h"
 
-#include "console/cp437_text.h"
 #include "console/screen.h"
 #include "console/status.h"
 
@@ -24,7 +23,7 @@ ClickMap bar_clicks(const Menu& menu, int32_t selected) {
 
 int32_t menu_bar(Rect bar, const char* const* items, int32_t initial) {
     Menu menu = menu_create(menu_kind_bar, bar, count_items(items), menu_source_array, {.texts = items});
-    return menu_bar_run(menu, initial, "Elige una de las opciones"_cp);
+    return menu_bar_run(menu, initial, menu_choose_hint);
 }
 
 void menu_bar_draw(const Menu& menu, int32_t selected, bool highlight) {

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <string>
 
-#include "console/cp437_text.h"
 #include "console/screen.h"
 #include "console/status.h"
 
@@ -153,8 +152,8 @@ ClickMap list_clicks(const Menu& menu, int32_t selected, const MenuListWindow& w
 int32_t vertical_menu(Rect window, const char* const* items, int32_t initial) {
     Menu menu =
         menu_create(menu_kind_vertical, window, count_items(items), menu_source_array, {.texts = items});
-    if (menu.item_count > menu.height) return menu_list_run(menu, initial, "Elige una de las opciones"_cp);
-    return menu_column_run(menu, initial, "Elige una de las opciones"_cp);
+    if (menu.item_count > menu.height) return menu_list_run(menu, initial, menu_choose_hint);
+    return menu_column_run(menu, initial, menu_choose_hint);
 }
 
 void menu_column_draw(const Menu& menu, int32_t selected, bool highlight) {

@@ -3,6 +3,8 @@
 // PAGE UP and PAGE DOWN, and no wrap.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -32,6 +34,27 @@ inline constexpr const char* menu_list_hint =
 
 // The chosen item from 1, or 0 after ESC.
 int32_t vertical_menu(Rect window, const char* const* items, int32_t initial);
+
+// A menu written as rows of label and action, item n the row n - 1: its
+// labels, ended by nullptr, for vertical_menu, and the rows as many as the
+// items a box around them holds.
+template <typename Action>
+struct MenuRow {
+    const char* label;
+    Action action;
+};
+
+template <typename Action, std::size_t N>
+constexpr std::array<const char*, N + 1> menu_labels(const MenuRow<Action> (&rows)[N]) {
+    std::array<const char*, N + 1> labels{};
+    for (std::size_t i = 0; i < N; ++i) labels[i] = rows[i].label;
+    return labels;
+}
+
+template <typename Action, std::size_t N>
+constexpr int menu_row_count(const MenuRow<Action> (&)[N]) {
+    return static_cast<int>(N);
+}
 
 void menu_column_draw(const Menu& menu, int32_t selected, bool highlight);
 int32_t menu_column_run(const Menu& menu, int32_t initial, std::string_view hint);
