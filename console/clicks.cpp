@@ -1,21 +1,17 @@
 #include "console/clicks.h"
 
 #include <optional>
-#include <string>
-
-#include "console/hint_keys.h"
 
 bool mouse_wanted = true;
 
 namespace {
 
-struct HintLine {
+struct ClickableHint {
     int row;
-    int col;
-    std::string text;
+    std::vector<HintKey> names;
 };
 
-std::vector<HintLine> hint_lines;
+std::vector<ClickableHint> clickable_hints;
 
 const std::vector<ClickArea>* areas_of(const ClickMap& clicks, MouseButton button) {
     switch (button) {
@@ -35,24 +31,22 @@ const std::vector<ClickArea>* areas_of(const ClickMap& clicks, MouseButton butto
 
 // The key name of a hint line under the cell, if any.
 std::optional<HintKey> hint_key_at(int row, int col) {
-    for (const HintLine& line : hint_lines) {
-        if (line.row != row) continue;
-        for (const HintKey& name : hint_keys(line.text)) {
-            int first = line.col + name.column;
-            if (col >= first && col < first + name.width) return name;
-        }
+    for (const ClickableHint& hint : clickable_hints) {
+        if (hint.row != row) continue;
+        for (const HintKey& name : hint.names)
+            if (col >= name.column && col < name.column + name.width) return name;
     }
     return std::nullopt;
 }
 
 }  // namespace
 
-void note_hint_line(int row, int col, std::string_view text) {
-    std::erase_if(hint_lines, [row](const HintLine& line) { return line.row == row; });
-    hint_lines.push_back({row, col, std::string(text)});
+void note_clickable_hint(int row, const HintLine& line) {
+    std::erase_if(clickable_hints, [row](const ClickableHint& hint) { return hint.row == row; });
+    clickable_hints.push_back({row, hint_keys(line)});
 }
 
-void forget_hint_lines() { hint_lines.clear(); }
+void forget_clickable_hints() { clickable_hints.clear(); }
 
 std::vector<KeyCode> keys_of_mouse(const MouseEvent& event, const ClickMap& clicks) {
     if (!event.pressed) return {};

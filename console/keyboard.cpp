@@ -1,5 +1,6 @@
 #include "console/keyboard.h"
 
+#include <algorithm>
 #include <deque>
 
 #include "console/clicks.h"
@@ -18,6 +19,20 @@ constexpr KeyCode mouse_key = extended_key_code(mouse_scan_code);
 
 // Keys read ahead: those of a click, or the key a poll found.
 std::deque<KeyCode> ready_keys;
+
+std::vector<KeyCode> keys_told;
+std::vector<KeyCode> untold_keys;
+
+bool holds(const std::vector<KeyCode>& keys, KeyCode key) {
+    return std::find(keys.begin(), keys.end(), key) != keys.end();
+}
+
+// What a browser always gives the program.
+bool types_a_character(KeyCode key) { return key >= key_space && key < 256; }
+
+PcKey pc_key_of_code(KeyCode key) {
+    return key < 256 ? plain_key(static_cast<uint8_t>(key)) : extended_key(static_cast<uint8_t>(key - 256));
+}
 
 // The next key of the stream: a key, or mouse_key for a mouse event.
 KeyCode read_stream_key() {
@@ -60,6 +75,22 @@ const ClickMap& no_clicks() {
 
 void forget_clicked_keys() { ready_keys.clear(); }
 
+void tell_keys_read(const std::vector<KeyCode>& keys) {
+    keys_told = keys;
+    untold_keys.clear();
+    std::vector<PcKey> told;
+    for (KeyCode key : keys) told.push_back(pc_key_of_code(key));
+    keys_the_program_reads(told.data(), static_cast<int>(told.size()));
+}
+
+void note_untold_keys(KeySet set) {
+    for (; *set != 0; ++set)
+        if (!types_a_character(*set) && !holds(keys_told, *set) && !holds(untold_keys, *set))
+            untold_keys.push_back(*set);
+}
+
+const std::vector<KeyCode>& keys_read_untold() { return untold_keys; }
+
 KeyCode read_key(const ClickMap& clicks) {
     while (ready_keys.empty()) {
         KeyCode key = read_stream_key();
@@ -79,6 +110,7 @@ KeyCode key_in_set(KeyCode key, KeySet set) {
 }
 
 KeyCode wait_key_in_set(KeySet set, const ClickMap& clicks) {
+    note_untold_keys(set);
     for (;;) {
         KeyCode key = read_key(clicks);
         if (key_in_set(key, set)) return key;
@@ -87,6 +119,7 @@ KeyCode wait_key_in_set(KeySet set, const ClickMap& clicks) {
 }
 
 KeyCode poll_key_in_set(KeySet set, const ClickMap& clicks) {
+    note_untold_keys(set);
     if (!key_ready(clicks)) return 0;
     KeyCode key = read_key(clicks);
     if (key_in_set(key, set)) return key;

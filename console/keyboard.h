@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include "platform/pc_scan_codes.h"
 
@@ -54,6 +55,7 @@ constexpr bool key_has_code(const Key& key, KeyCode code) {
 
 namespace named_key {
 
+inline constexpr Key none = {};
 inline constexpr Key enter = {"ENTER", {key_enter}};
 inline constexpr Key esc = {"ESC", {key_esc}};
 inline constexpr Key space = {"ESPACIO", {key_space}};
@@ -74,20 +76,20 @@ inline constexpr std::string_view function_key_names[] = {"F1", "F2", "F3", "F4"
                                                           "F6", "F7", "F8", "F9", "F10"};
 constexpr Key function(int n) { return {function_key_names[n - 1], {key_function(n)}}; }
 
-// A letter, named in the hints as "A:" or "a:", stands for both its cases.
+// A letter stands for both its cases; the hints name it in capitals ("P:"),
+// or as typed where the letter answers a question ("s: Sí").
 inline constexpr std::string_view letter_names = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+inline constexpr std::string_view lower_letter_names = "abcdefghijklmnopqrstuvwxyz";
 constexpr Key letter(char lower) {
     auto at = static_cast<std::size_t>(lower - 'a');
     return {letter_names.substr(at, 1),
             {static_cast<KeyCode>(lower), static_cast<KeyCode>(letter_names[at])}};
 }
-
-// The keys the hints name by a word; letters are found as labels instead.
-inline constexpr Key by_name[] = {
-    cursor,      up,          down,        left,        right,       page_up,     page_down,   home,
-    end,         enter,       esc,         space,       backspace,   del,         function(1), function(2),
-    function(3), function(4), function(5), function(6), function(7), function(8), function(9), function(10),
-};
+constexpr Key letter_as_typed(char lower) {
+    Key key = letter(lower);
+    key.name = lower_letter_names.substr(static_cast<std::size_t>(lower - 'a'), 1);
+    return key;
+}
 
 }  // namespace named_key
 
@@ -112,6 +114,14 @@ KeyCode wait_key_in_set(KeySet set, const ClickMap& clicks = no_clicks());
 KeyCode poll_key_in_set(KeySet set, const ClickMap& clicks = no_clicks());
 // Forgets the keys of a click not yet read.
 void forget_clicked_keys();
+
+// The keys the program's screens read (every key of every screen's table,
+// shell/screens.h), told the machine at start. A reader handed a key outside
+// them that types no character, a key a browser would keep, notes it: the
+// tests fail on keys_read_untold(), as on a screen left out of the registry.
+void tell_keys_read(const std::vector<KeyCode>& keys);
+void note_untold_keys(KeySet set);
+const std::vector<KeyCode>& keys_read_untold();
 bool caps_lock_active();
 uint8_t beep(uint16_t hz, double seconds);
 void refusal_beep();

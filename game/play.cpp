@@ -35,12 +35,12 @@ KeyCode poll_play_key(KeySet keys, const ClickMap& clicks) {
 // the moves list steps back and forward.
 ClickMap play_clicks() {
     ClickMap clicks = cell_clicks(game.cursor_row, game.cursor_col, key_space);
-    add_moves_list_wheel(clicks, 'a', 's');
+    add_moves_list_wheel(clicks, step_back_key.codes[0], step_forward_key.codes[0]);
     return clicks;
 }
 
 void show_play_hints() {
-    show_hint_lines(play_hints);
+    show_hints(play_hints);
     set_cursor_visible(0);
 }
 
@@ -201,7 +201,7 @@ PlayEnd play_loop() {
 }
 
 bool move_zero(int16_t& cursor_row, int16_t& cursor_col) {
-    show_hint_lines(move_zero_hints);
+    show_hints(move_zero_hints);
     for (;;) {
         KeyCode key = poll_play_key(move_zero_key_set.data(), cell_clicks(cursor_row, cursor_col, key_enter));
         switch (action_of(move_zero_keys, key, MoveZeroAction::none)) {
@@ -251,7 +251,7 @@ bool choose_destination(int16_t from_row, int16_t from_col, int16_t& to_row, int
         press_any_key("Esa pieza no puede realizar ninguna captura.");
         return false;
     }
-    show_hint_lines(destination_hints);
+    show_hints(destination_hints);
     int direction = 0;
     for (;;) {
         direction = legal_direction_from(from_row, from_col, direction);

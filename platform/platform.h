@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "platform/bios_ticks.h"
+#include "platform/pc_key.h"
 
 constexpr int screen_rows = 25;
 constexpr int screen_cols = 80;
@@ -78,6 +79,10 @@ void key_wait_until_tick(int32_t tick);
 void key_wait_watching_caps_lock();
 constexpr uint8_t shift_flag_caps_lock = 0x40;
 uint8_t shift_flags();
+// The keys the program's screens read, told once at start. A browser gives
+// the program these and every key that types a character, and keeps the
+// rest (its own shortcuts) to itself; a terminal gives every key.
+void keys_the_program_reads(const PcKey* keys, int count);
 
 // The mouse, as the PC's mouse driver reported it to a program that asked for
 // it: a button pressed or released at a cell, or the wheel turned there. It

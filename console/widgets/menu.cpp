@@ -163,6 +163,7 @@ ClickMap menu_click_map(const Menu& menu, int32_t selected, const std::vector<Me
 }
 
 MenuKeyRead menu_read_key(const Menu& menu, KeySet set, const ClickMap& clicks) {
+    if (set != nullptr) note_untold_keys(set);
     for (;;) {
         KeyCode key = read_key(clicks);
         int ending = action_of(menu_ending_bindings, key, menu_key_of_set);
@@ -198,7 +199,7 @@ void menu_draw_spot(const Menu& menu, int32_t item, const MenuItemSpot& spot, bo
         menu_draw_item(menu, item, spot.row, spot.column, spot.text);
 }
 
-int32_t menu_line_run(const Menu& menu, int32_t initial, std::string_view hint, const MenuLine& line) {
+int32_t menu_line_run(const Menu& menu, int32_t initial, const HintLine& hint, const MenuLine& line) {
     if (menu.item_count < 1) return 0;
     const auto step_keys = key_set_of(line.bindings);
     std::vector<KeyCode> keys = menu_key_set(menu, step_keys.data());

@@ -11,6 +11,7 @@
 
 #include "console/clicks.h"
 #include "console/console.h"
+#include "console/hint_keys.h"
 #include "console/key_bindings.h"
 #include "console/keyboard.h"
 #include "console/screen.h"
@@ -218,14 +219,14 @@ void menu_draw_spot(const Menu& menu, int32_t item, const MenuItemSpot& spot, bo
 // clicks on it type.
 struct MenuLine {
     const StepBindings& bindings;
-    const char* keys_hint;
+    const HintLine& keys_hint;
     void (*draw)(const Menu& menu, int32_t selected, bool highlight);
     MenuItemSpot (*spot_of)(const Menu& menu, int32_t item);
     ClickMap (*clicks_of)(const Menu& menu, int32_t selected);
 };
 
 // The chosen item from 1, or 0 after ESC.
-int32_t menu_line_run(const Menu& menu, int32_t initial, std::string_view hint, const MenuLine& line);
+int32_t menu_line_run(const Menu& menu, int32_t initial, const HintLine& hint, const MenuLine& line);
 
 // The key loop every menu shares: ENTER takes the selected item when it can be
 // chosen, ESC gives 0, and every other key of the set goes to on_key(selected,

@@ -32,7 +32,7 @@ void menu_bar_draw(const Menu& menu, int32_t selected, bool highlight) {
         menu_draw_spot(menu, item, bar_spot(menu, item), highlight && item == selected);
 }
 
-int32_t menu_bar_run(const Menu& menu, int32_t initial, std::string_view hint) {
+int32_t menu_bar_run(const Menu& menu, int32_t initial, const HintLine& hint) {
     return menu_line_run(menu, initial, hint,
                          {menu_bar_bindings, menu_bar_hint, menu_bar_draw, bar_spot, bar_clicks});
 }

@@ -162,7 +162,7 @@ void menu_column_draw(const Menu& menu, int32_t selected, bool highlight) {
         draw_item(menu, item, menu.top + item - 1, highlight && item == selected);
 }
 
-int32_t menu_column_run(const Menu& menu, int32_t initial, std::string_view hint) {
+int32_t menu_column_run(const Menu& menu, int32_t initial, const HintLine& hint) {
     return menu_line_run(
         menu, initial, hint,
         {menu_column_bindings, menu_column_hint, menu_column_draw, column_spot, column_clicks});
@@ -204,7 +204,7 @@ void menu_draw_marks(const Menu& menu, int row, char mark) {
     console_put_string(std::string(menu.width, mark));
 }
 
-int32_t menu_list_run(const Menu& menu, int32_t initial, std::string_view hint) {
+int32_t menu_list_run(const Menu& menu, int32_t initial, const HintLine& hint) {
     if (menu.item_count < 1) return 0;
     std::vector<KeyCode> keys = menu_key_set(menu, list_keys.data());
     show_hints(hint, menu_list_hint);

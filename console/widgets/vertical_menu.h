@@ -18,7 +18,10 @@
 inline constexpr StepBindings menu_column_bindings = {{named_key::up, StepAction::previous},
                                                       {named_key::down, StepAction::next}};
 
-inline constexpr const char* menu_column_hint = "ENTER: acepta. ESC: anula. ARRIBA, ABAJO: mueve"_cp;
+inline constexpr HintLine menu_column_hint = {{named_key::enter, ": acepta. "},
+                                              {named_key::esc, ": anula. "},
+                                              {named_key::up, ", "},
+                                              {named_key::down, ": mueve"}};
 
 enum class ListAction { previous, next, page_back, page_forward, hotkey };
 
@@ -29,8 +32,9 @@ inline constexpr KeyBinding<ListAction> menu_list_bindings[] = {
     {named_key::page_down, ListAction::page_forward},
 };
 
-inline constexpr const char* menu_list_hint =
-    "ENTER: acepta. ESC: anula. ARRIBA, ABAJO, REPAG, AVPAG: mueve"_cp;
+inline constexpr HintLine menu_list_hint = {
+    {named_key::enter, ": acepta. "}, {named_key::esc, ": anula. "}, {named_key::up, ", "},
+    {named_key::down, ", "},          {named_key::page_up, ", "},    {named_key::page_down, ": mueve"}};
 
 // The chosen item from 1, or 0 after ESC.
 int32_t vertical_menu(Rect window, const char* const* items, int32_t initial);
@@ -57,7 +61,7 @@ constexpr int menu_row_count(const MenuRow<Action> (&)[N]) {
 }
 
 void menu_column_draw(const Menu& menu, int32_t selected, bool highlight);
-int32_t menu_column_run(const Menu& menu, int32_t initial, std::string_view hint);
+int32_t menu_column_run(const Menu& menu, int32_t initial, const HintLine& hint);
 
 // The items a scrolling list shows, first to last.
 struct MenuListWindow {
@@ -71,4 +75,4 @@ constexpr char mark_down = 25;  // ↓
 MenuListWindow menu_list_window(const Menu& menu, int32_t selected);
 void menu_list_draw(const Menu& menu, int32_t selected, bool highlight);
 void menu_draw_marks(const Menu& menu, int row, char mark);
-int32_t menu_list_run(const Menu& menu, int32_t initial, std::string_view hint);
+int32_t menu_list_run(const Menu& menu, int32_t initial, const HintLine& hint);

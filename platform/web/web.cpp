@@ -297,3 +297,5 @@ int32_t ticks_since_midnight() { return bios_ticks(ns_of_ms(start_time_of_day_ms
 bool file_kept(const char* path) { return js_keep_file(path) != 0; }
 
 void unsaved_work(bool held) { js_unsaved_work(held ? 1 : 0); }
+
+void keys_the_program_reads(const PcKey* keys, int count) { set_keys_a_screen_reads({keys, keys + count}); }

@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "console/console.h"
+#include "console/keyboard.h"
 #include "shell/program_state.h"
 
 void reset_everything(uint8_t found_mode) {
@@ -16,6 +17,10 @@ void reset_everything(uint8_t found_mode) {
 void ScreenTest::SetUp() { reset_everything(); }
 
 void ScreenTest::TearDown() {
+    for (KeyCode key : keys_read_untold())
+        ADD_FAILURE()
+            << "a screen read key " << key
+            << ", which no screen of shell/screens.cpp holds: a browser keeps it (register the screen)";
     if (HasFailure()) std::fprintf(stderr, "Screen at the failure:\n%s", scripted::screen_dump().c_str());
 }
 
