@@ -40,8 +40,8 @@ KeyCode read_stream_key() {
     return byte != 0 ? byte : extended_key_code(console_read_key_byte());
 }
 
-void note_click(const ClickMap& clicks) {
-    std::vector<KeyCode> keys = keys_of_mouse(mouse_read(), clicks);
+void note_click(const ClickMapMaker& make_clicks) {
+    std::vector<KeyCode> keys = keys_of_mouse(mouse_read(), make_clicks());
     ready_keys.insert(ready_keys.end(), keys.begin(), keys.end());
 }
 
@@ -53,7 +53,7 @@ KeyCode take_ready_key() {
 
 // A key is there to read now, a click's or the keyboard's; mouse events that
 // type nothing are consumed on the way.
-bool key_ready(const ClickMap& clicks) {
+bool key_ready(const ClickMapMaker& make_clicks) {
     for (;;) {
         if (!ready_keys.empty()) return true;
         if (!console_key_waiting()) return false;
@@ -62,8 +62,24 @@ bool key_ready(const ClickMap& clicks) {
             ready_keys.push_back(key);
             return true;
         }
-        note_click(clicks);
+        note_click(make_clicks);
     }
+}
+
+KeyCode read_key_made(const ClickMapMaker& make_clicks) {
+    while (ready_keys.empty()) {
+        KeyCode key = read_stream_key();
+        if (key == mouse_key)
+            note_click(make_clicks);
+        else
+            ready_keys.push_back(key);
+    }
+    last_key = take_ready_key();
+    return last_key;
+}
+
+ClickMapMaker as_made(const ClickMap& clicks) {
+    return [&clicks] { return clicks; };
 }
 
 }  // namespace
@@ -91,17 +107,7 @@ void note_untold_keys(KeySet set) {
 
 const std::vector<KeyCode>& keys_read_untold() { return untold_keys; }
 
-KeyCode read_key(const ClickMap& clicks) {
-    while (ready_keys.empty()) {
-        KeyCode key = read_stream_key();
-        if (key == mouse_key)
-            note_click(clicks);
-        else
-            ready_keys.push_back(key);
-    }
-    last_key = take_ready_key();
-    return last_key;
-}
+KeyCode read_key(const ClickMap& clicks) { return read_key_made(as_made(clicks)); }
 
 KeyCode key_in_set(KeyCode key, KeySet set) {
     for (; *set != 0; ++set)
@@ -118,10 +124,12 @@ KeyCode wait_key_in_set(KeySet set, const ClickMap& clicks) {
     }
 }
 
-KeyCode poll_key_in_set(KeySet set, const ClickMap& clicks) {
+KeyCode poll_key_in_set(KeySet set, const ClickMap& clicks) { return poll_key_in_set(set, as_made(clicks)); }
+
+KeyCode poll_key_in_set(KeySet set, const ClickMapMaker& make_clicks) {
     note_untold_keys(set);
-    if (!key_ready(clicks)) return 0;
-    KeyCode key = read_key(clicks);
+    if (!key_ready(make_clicks)) return 0;
+    KeyCode key = read_key_made(make_clicks);
     if (key_in_set(key, set)) return key;
     refusal_beep();
     return 0;

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string_view>
 #include <vector>
 
@@ -104,6 +105,9 @@ struct ClickMap;
 // What a screen that knows no mouse makes of a click: only the key names of
 // the hint lines type their keys (console/clicks.h).
 const ClickMap& no_clicks();
+// A screen's map made only when a click comes, for a loop that polls often
+// and whose map takes a while to make (the board's: a path to every cell).
+using ClickMapMaker = std::function<ClickMap()>;
 
 // The readers take the mouse as the map says, through keys: the keys a click
 // types come one by one as if typed, and a click that types none is no key at
@@ -112,6 +116,7 @@ KeyCode read_key(const ClickMap& clicks = no_clicks());
 KeyCode key_in_set(KeyCode key, KeySet set);
 KeyCode wait_key_in_set(KeySet set, const ClickMap& clicks = no_clicks());
 KeyCode poll_key_in_set(KeySet set, const ClickMap& clicks = no_clicks());
+KeyCode poll_key_in_set(KeySet set, const ClickMapMaker& make_clicks);
 // Forgets the keys of a click not yet read.
 void forget_clicked_keys();
 

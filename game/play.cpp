@@ -26,9 +26,9 @@ constexpr int16_t longest_elapsed_seconds = INT16_MAX;
 double clock_now() { return seconds_of_ticks(ticks_since_midnight()); }
 
 // A poll of the play loop sleeps until a key comes or the clock's next second.
-KeyCode poll_play_key(KeySet keys, const ClickMap& clicks) {
+KeyCode poll_play_key(KeySet keys, const ClickMapMaker& make_clicks) {
     key_wait_until_tick(clock_next_second_tick(game.clock_reference));
-    return poll_key_in_set(keys, clicks);
+    return poll_key_in_set(keys, make_clicks);
 }
 
 // A click on a cell takes the cursor there and chooses the peg; the wheel over
@@ -194,7 +194,7 @@ PlayEnd play_loop() {
             return PlayEnd::left;
         }
         if (hints_due) show_play_hints();
-        AfterKey after = act_on_play_key(poll_play_key(play_key_set.data(), play_clicks()));
+        AfterKey after = act_on_play_key(poll_play_key(play_key_set.data(), play_clicks));
         if (after == AfterKey::leave) return PlayEnd::left;
         hints_due = after == AfterKey::hints_again;
     }
@@ -203,7 +203,8 @@ PlayEnd play_loop() {
 bool move_zero(int16_t& cursor_row, int16_t& cursor_col) {
     show_hints(move_zero_hints);
     for (;;) {
-        KeyCode key = poll_play_key(move_zero_key_set.data(), cell_clicks(cursor_row, cursor_col, key_enter));
+        KeyCode key = poll_play_key(move_zero_key_set.data(),
+                                    [&] { return cell_clicks(cursor_row, cursor_col, key_enter); });
         switch (action_of(move_zero_keys, key, MoveZeroAction::none)) {
             case MoveZeroAction::none:
                 clock_tick();
@@ -258,7 +259,7 @@ bool choose_destination(int16_t from_row, int16_t from_col, int16_t& to_row, int
         auto row = static_cast<int16_t>(from_row + jump_directions[direction].row_delta);
         auto col = static_cast<int16_t>(from_col + jump_directions[direction].col_delta);
         cursor_draw(row, col);
-        ClickMap clicks = destination_clicks(from_row, from_col, direction);
+        auto clicks = [&] { return destination_clicks(from_row, from_col, direction); };
         switch (action_of(destination_keys, poll_play_key(destination_key_set.data(), clicks),
                           DestinationAction::none)) {
             case DestinationAction::none:
