@@ -45,7 +45,7 @@ void note_click(const ClickMapMaker& make_clicks) {
     ready_keys.insert(ready_keys.end(), keys.begin(), keys.end());
 }
 
-KeyCode take_ready_key() {
+KeyCode pop_ready_key() {
     KeyCode key = ready_keys.front();
     ready_keys.pop_front();
     return key;
@@ -74,7 +74,7 @@ KeyCode read_key_made(const ClickMapMaker& make_clicks) {
         else
             ready_keys.push_back(key);
     }
-    last_key = take_ready_key();
+    last_key = pop_ready_key();
     return last_key;
 }
 

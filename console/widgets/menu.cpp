@@ -143,10 +143,10 @@ std::vector<KeyCode> menu_key_set(const Menu& menu, KeySet base) {
     return keys;
 }
 
-ClickMap menu_click_map(const Menu& menu, int32_t selected, const std::vector<MenuItemPlace>& places,
+ClickMap menu_click_map(const Menu& menu, int32_t selected, const std::vector<MenuItemArea>& places,
                         KeyCode back, KeyCode forward) {
     ClickMap clicks;
-    for (const MenuItemPlace& place : places) {
+    for (const MenuItemArea& place : places) {
         std::vector<KeyCode> keys;
         uint8_t letter = menu.source == menu_source_array ? hotkey_letter(menu, place.item) : ' ';
         if (letter != ' ' && menu_find_hotkey(menu, letter) == place.item) {
@@ -192,26 +192,27 @@ bool menu_item_choosable(const Menu& menu, int32_t item) {
     return false;
 }
 
-void menu_draw_spot(const Menu& menu, int32_t item, const MenuItemSpot& spot, bool selected) {
+void menu_draw_label_at(const Menu& menu, int32_t item, const ItemLabelAt& label, bool selected) {
     if (selected)
-        menu_draw_item_selected(menu, item, spot.row, spot.column, spot.text);
+        menu_draw_item_selected(menu, item, label.row, label.column, label.text);
     else
-        menu_draw_item(menu, item, spot.row, spot.column, spot.text);
+        menu_draw_item(menu, item, label.row, label.column, label.text);
 }
 
-int32_t menu_line_run(const Menu& menu, int32_t initial, const HintLine& hint, const MenuLine& line) {
+int32_t wrapping_menu_run(const Menu& menu, int32_t initial, const HintLine& hint,
+                          const WrappingMenu& wrapping) {
     if (menu.item_count < 1) return 0;
-    const auto step_keys = key_set_of(line.bindings);
+    const auto step_keys = key_set_of(wrapping.bindings);
     std::vector<KeyCode> keys = menu_key_set(menu, step_keys.data());
-    show_hints(hint, line.keys_hint);
+    show_hints(hint, wrapping.keys_hint);
     int32_t selected = menu_initial_item(menu, initial);
-    line.draw(menu, selected, true);
+    wrapping.draw(menu, selected, true);
     set_cursor_visible(0);
-    auto clicks_of = [&](int32_t item) { return line.clicks_of(menu, item); };
+    auto clicks_of = [&](int32_t item) { return wrapping.clicks_of(menu, item); };
     selected = menu_key_loop(menu, keys.data(), selected, clicks_of, [&](int32_t& item, KeyCode key) {
         bool chosen = false;
-        menu_draw_spot(menu, item, line.spot_of(menu, item), false);
-        switch (action_of(line.bindings, key, StepAction::hotkey)) {
+        menu_draw_label_at(menu, item, wrapping.label_at(menu, item), false);
+        switch (action_of(wrapping.bindings, key, StepAction::hotkey)) {
             case StepAction::previous:
                 item = menu_item_before(menu, item);
                 break;
@@ -225,7 +226,7 @@ int32_t menu_line_run(const Menu& menu, int32_t initial, const HintLine& hint, c
                 }
                 break;
         }
-        menu_draw_spot(menu, item, line.spot_of(menu, item), true);
+        menu_draw_label_at(menu, item, wrapping.label_at(menu, item), true);
         return chosen;
     });
     clear_status_lines(colour_black);

@@ -173,8 +173,8 @@ std::vector<KeyCode> menu_key_set(const Menu& menu, KeySet base);
 // keys as the map says.
 MenuKeyRead menu_read_key(const Menu& menu, KeySet set, const ClickMap& clicks = no_clicks());
 
-// Where an item is shown.
-struct MenuItemPlace {
+// The cells an item takes, which a click on chooses it.
+struct MenuItemArea {
     int32_t item;
     Rect area;
 };
@@ -182,7 +182,7 @@ struct MenuItemPlace {
 // What a click on a shown item types: its hotkey, as the user would type it,
 // when that finds the item; else the steps from the selected item to it (the
 // back and forward keys) and ENTER. The wheel over the menu's window steps.
-ClickMap menu_click_map(const Menu& menu, int32_t selected, const std::vector<MenuItemPlace>& places,
+ClickMap menu_click_map(const Menu& menu, int32_t selected, const std::vector<MenuItemArea>& places,
                         KeyCode back, KeyCode forward);
 
 // The first item whose hotkey letter is the key in either case, or 0.
@@ -199,34 +199,36 @@ constexpr int32_t menu_item_after(const Menu& menu, int32_t item) {
     return item == menu.item_count ? 1 : item + 1;
 }
 
-// The bar and a plain column: items in a line, across or down, whose keys step
-// one item back or forward, round the ends. A key of the menu's set that the
+// The bar and a plain column, the menus that wrap: items in a line, across or
+// down, whose keys step one item back or forward, round the ends (a scrolling
+// list stops at its ends: menu_list_run). A key of the menu's set that the
 // table lacks is a hotkey letter.
 enum class StepAction { previous, next, hotkey };
 using StepBindings = KeyBinding<StepAction>[2];
 
-// Where such a menu shows an item, and with what text.
-struct MenuItemSpot {
+// Where such a menu writes an item's label, and the label.
+struct ItemLabelAt {
     int row;
     int column;
     std::string text;
 };
 
-void menu_draw_spot(const Menu& menu, int32_t item, const MenuItemSpot& spot, bool selected);
+void menu_draw_label_at(const Menu& menu, int32_t item, const ItemLabelAt& label, bool selected);
 
 // What tells the bar from a column: its keys, the hint line that names them
 // with those of every menu (menu_ending_bindings), how it is drawn and what
 // clicks on it type.
-struct MenuLine {
+struct WrappingMenu {
     const StepBindings& bindings;
     const HintLine& keys_hint;
     void (*draw)(const Menu& menu, int32_t selected, bool highlight);
-    MenuItemSpot (*spot_of)(const Menu& menu, int32_t item);
+    ItemLabelAt (*label_at)(const Menu& menu, int32_t item);
     ClickMap (*clicks_of)(const Menu& menu, int32_t selected);
 };
 
 // The chosen item from 1, or 0 after ESC.
-int32_t menu_line_run(const Menu& menu, int32_t initial, const HintLine& hint, const MenuLine& line);
+int32_t wrapping_menu_run(const Menu& menu, int32_t initial, const HintLine& hint,
+                          const WrappingMenu& wrapping);
 
 // The key loop every menu shares: ENTER takes the selected item when it can be
 // chosen, ESC gives 0, and every other key of the set goes to on_key(selected,

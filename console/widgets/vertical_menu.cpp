@@ -120,14 +120,14 @@ bool list_move(const Menu& menu, KeyCode key, int32_t& selected, MenuListWindow&
 
 Rect item_row(const Menu& menu, int row) { return window_rows(menu, row, row); }
 
-MenuItemSpot column_spot(const Menu& menu, int32_t item) {
+ItemLabelAt column_label_at(const Menu& menu, int32_t item) {
     std::string text;
     menu_item_text(menu, item, text);
     return {menu.top + item - 1, menu.left, text};
 }
 
 ClickMap column_clicks(const Menu& menu, int32_t selected) {
-    std::vector<MenuItemPlace> places;
+    std::vector<MenuItemArea> places;
     for (int32_t item = 1; item <= menu.item_count; ++item)
         places.push_back({item, item_row(menu, menu.top + item - 1)});
     return menu_click_map(menu, selected, places, key_up, key_down);
@@ -135,7 +135,7 @@ ClickMap column_clicks(const Menu& menu, int32_t selected) {
 
 // The shown items, and on the mark rows a page back or forward.
 ClickMap list_clicks(const Menu& menu, int32_t selected, const MenuListWindow& window) {
-    std::vector<MenuItemPlace> places;
+    std::vector<MenuItemArea> places;
     bool marked_above = window.first != 1;
     bool marked_below = window.last != menu.item_count;
     for (int32_t item = window.first + (marked_above ? 1 : 0); item <= window.last - (marked_below ? 1 : 0);
@@ -163,9 +163,9 @@ void menu_column_draw(const Menu& menu, int32_t selected, bool highlight) {
 }
 
 int32_t menu_column_run(const Menu& menu, int32_t initial, const HintLine& hint) {
-    return menu_line_run(
+    return wrapping_menu_run(
         menu, initial, hint,
-        {menu_column_bindings, menu_column_hint, menu_column_draw, column_spot, column_clicks});
+        {menu_column_bindings, menu_column_hint, menu_column_draw, column_label_at, column_clicks});
 }
 
 MenuListWindow menu_list_window(const Menu& menu, int32_t selected) {
