@@ -1,14 +1,12 @@
 #include "console/widgets/menu.h"
 
-#include <cstring>
-
 #include "console/screen.h"
 #include "console/status.h"
 #include "console/text.h"
 
 namespace {
 
-// The hotkey letter of a source-0 item, or a blank when it has none.
+// The hotkey letter of an item, or a blank when it has none.
 uint8_t hotkey_letter(const Menu& menu, int32_t item) {
     return static_cast<uint8_t>(menu.labels[item - 1][menu.hotkey_pos[item - 1]]);
 }
@@ -20,7 +18,7 @@ void draw_item_in(const Menu& menu, int32_t item, int row, int column, std::stri
     console_set_foreground(enabled ? foreground : menu.colours.disabled_colour);
     console_goto(column + 1, row + 1);
     put_text_n(text, menu.width);
-    if (menu.source != menu_source_array || !enabled) return;
+    if (!enabled) return;
     uint8_t position = menu.hotkey_pos[item - 1];
     if (position != 0) draw_hotkey_letter(row, column + position, text[position], hotkey_colour);
 }
@@ -41,7 +39,7 @@ Menu menu_new() {
 
 void menu_set_colours(Menu& menu, const MenuColours& colours) { menu.colours = colours; }
 
-Menu menu_create(uint8_t kind, Rect window, int32_t item_count, uint8_t source, MenuItems items) {
+Menu menu_create(uint8_t kind, Rect window, int32_t item_count, const char* const* texts) {
     Menu menu = menu_new();
     menu.kind = kind;
     menu.top = static_cast<uint8_t>(window.top);
@@ -49,16 +47,11 @@ Menu menu_create(uint8_t kind, Rect window, int32_t item_count, uint8_t source, 
     menu.width = static_cast<uint8_t>(rect_width(window));
     menu.height = static_cast<uint8_t>(rect_height(window));
     menu.item_count = item_count;
-    menu.source = source;
-    if (source == menu_source_list) menu.first_node = items.first_node;
-    if (source == menu_source_callback) menu.item_callback = items.callback;
-    if (source == menu_source_array) {
-        for (int32_t i = 0; i < item_count; ++i) {
-            std::string_view text = items.texts[i];
-            menu.enabled.push_back(1);
-            menu.hotkey_pos.push_back(static_cast<uint8_t>(string_find_char(text, hotkey_mark)));
-            menu.labels.push_back(make_item_label(text));
-        }
+    for (int32_t i = 0; i < item_count; ++i) {
+        std::string_view text = texts[i];
+        menu.enabled.push_back(1);
+        menu.hotkey_pos.push_back(static_cast<uint8_t>(string_find_char(text, hotkey_mark)));
+        menu.labels.push_back(make_item_label(text));
     }
     if (kind == menu_kind_bar) {
         menu.columns.assign(item_count > 0 ? item_count : 0, 0);
@@ -87,23 +80,11 @@ void menu_layout_bar(Menu& menu) {
 }
 
 bool menu_item_text(const Menu& menu, int32_t item, std::string& text) {
-    if (menu.source == menu_source_array) {
-        text = menu.labels[item - 1];
-    } else if (menu.source == menu_source_list) {
-        const MenuNode* node = menu.first_node;
-        for (int32_t i = 1; i < item; ++i) node = node->next;
-        text = node->text;
-    } else if (menu.source == menu_source_callback) {
-        char buffer[menu_text_size] = {};
-        menu.item_callback(item, buffer);
-        text.assign(buffer, strnlen(buffer, menu_text_size - 1));
-    }
+    text = menu.labels[item - 1];
     return true;
 }
 
-bool menu_item_enabled(const Menu& menu, int32_t item) {
-    return menu.source != menu_source_array || menu.enabled[item - 1] != 0;
-}
+bool menu_item_enabled(const Menu& menu, int32_t item) { return menu.enabled[item - 1] != 0; }
 
 int32_t menu_initial_item(const Menu& menu, int32_t initial) {
     if (initial < 1) return 1;
@@ -131,13 +112,11 @@ void draw_hotkey_letter(int row, int column, char letter, TextColour colour) {
 std::vector<KeyCode> menu_key_set(const Menu& menu, KeySet base) {
     std::vector<KeyCode> keys;
     for (KeySet key = base; *key != 0; ++key) keys.push_back(*key);
-    if (menu.source == menu_source_array) {
-        for (int32_t item = 1; item <= menu.item_count; ++item) {
-            uint8_t letter = hotkey_letter(menu, item);
-            if (letter == ' ') continue;
-            keys.push_back(char_to_lower(letter));
-            keys.push_back(char_to_upper(letter));
-        }
+    for (int32_t item = 1; item <= menu.item_count; ++item) {
+        uint8_t letter = hotkey_letter(menu, item);
+        if (letter == ' ') continue;
+        keys.push_back(char_to_lower(letter));
+        keys.push_back(char_to_upper(letter));
     }
     keys.push_back(0);
     return keys;
@@ -148,7 +127,7 @@ ClickMap menu_click_map(const Menu& menu, int32_t selected, const std::vector<Me
     ClickMap clicks;
     for (const MenuItemArea& place : places) {
         std::vector<KeyCode> keys;
-        uint8_t letter = menu.source == menu_source_array ? hotkey_letter(menu, place.item) : ' ';
+        uint8_t letter = hotkey_letter(menu, place.item);
         if (letter != ' ' && menu_find_hotkey(menu, letter) == place.item) {
             keys = {char_to_lower(letter)};
         } else {
@@ -167,17 +146,14 @@ MenuKeyRead menu_read_key(const Menu& menu, KeySet set, const ClickMap& clicks) 
     for (;;) {
         KeyCode key = read_key(clicks);
         int ending = action_of(menu_ending_bindings, key, menu_key_of_set);
-        if (ending == menu_key_accept || (menu.accept_keys != nullptr && key_in_set(key, menu.accept_keys)))
-            return {menu_key_accept, key};
-        if (ending == menu_key_cancel || (menu.cancel_keys != nullptr && key_in_set(key, menu.cancel_keys)))
-            return {menu_key_cancel, key};
+        if (ending == menu_key_accept) return {menu_key_accept, key};
+        if (ending == menu_key_cancel) return {menu_key_cancel, key};
         if (set != nullptr && key_in_set(key, set)) return {menu_key_of_set, key};
         refusal_beep();
     }
 }
 
 int32_t menu_find_hotkey(const Menu& menu, KeyCode key) {
-    if (menu.source != menu_source_array) return 0;
     KeyCode wanted = key < 256 ? char_to_upper(static_cast<uint8_t>(key)) : key;
     for (int32_t item = 1; item <= menu.item_count; ++item) {
         uint8_t letter = hotkey_letter(menu, item);

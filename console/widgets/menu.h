@@ -19,27 +19,6 @@
 constexpr uint8_t menu_kind_bar = 0;
 constexpr uint8_t menu_kind_vertical = 1;
 
-constexpr uint8_t menu_source_array = 0;     // texts copied into labels, with hotkeys
-constexpr uint8_t menu_source_list = 1;      // a chain of MenuNodes, the caller's
-constexpr uint8_t menu_source_callback = 2;  // texts written on demand
-
-// Room for an item's text and its terminating zero.
-constexpr int menu_text_size = 82;
-
-struct MenuNode {
-    const char* text = nullptr;
-    const MenuNode* next = nullptr;
-};
-
-using MenuItemCallback = void (*)(int32_t item, char (&buffer)[menu_text_size]);
-
-// What menu_create is given; only the member of the menu's source is read.
-struct MenuItems {
-    const char* const* texts = nullptr;
-    const MenuNode* first_node = nullptr;
-    MenuItemCallback callback = nullptr;
-};
-
 struct MenuColours {
     TextColour normal_background = 0;
     TextColour normal_foreground = 0;
@@ -64,7 +43,11 @@ constexpr MenuColours menu_default_colours = {
     .mark_colour = colour_red,
 };
 
-// Built by menu_new or menu_create, which give it the default colours.
+// Built by menu_new or menu_create, which give it the default colours. Its
+// items are texts copied into labels, each with its hotkey: no menu of the
+// program takes its items from a list of the caller's or writes them on
+// demand, so neither way is here, nor further keys that accept or cancel as
+// ENTER and ESC do.
 struct Menu {
     uint8_t kind = 0;
     uint8_t top = 0;
@@ -72,16 +55,11 @@ struct Menu {
     uint8_t width = 0;
     uint8_t height = 0;
     MenuColours colours;
-    uint8_t source = 0;
-    std::vector<std::string> labels;           // source 0
-    const MenuNode* first_node = nullptr;      // source 1
-    MenuItemCallback item_callback = nullptr;  // source 2
+    std::vector<std::string> labels;
     int32_t item_count = 0;
-    KeySet accept_keys = nullptr;
-    KeySet cancel_keys = nullptr;
-    std::vector<uint8_t> enabled;     // source 0
-    std::vector<uint8_t> hotkey_pos;  // source 0
-    std::vector<uint8_t> columns;     // horizontal bar
+    std::vector<uint8_t> enabled;
+    std::vector<uint8_t> hotkey_pos;
+    std::vector<uint8_t> columns;  // horizontal bar
 };
 
 // menu_read_key's results.
@@ -108,8 +86,9 @@ int32_t count_items(const char* const* texts);
 Menu menu_new();
 void menu_set_colours(Menu& menu, const MenuColours& colours);
 
-// The menu's items go inside the window, which must lie on the screen.
-Menu menu_create(uint8_t kind, Rect window, int32_t item_count, uint8_t source, MenuItems items);
+// The menu's items, the first item_count texts, go inside the window, which
+// must lie on the screen.
+Menu menu_create(uint8_t kind, Rect window, int32_t item_count, const char* const* texts);
 
 // The rows and columns the menu's items take.
 Rect menu_window(const Menu& menu);
@@ -165,11 +144,11 @@ void menu_draw_item_selected(const Menu& menu, int32_t item, int row, int column
 void draw_hotkey_letter(int row, int column, char letter, TextColour colour);
 
 // The base keys followed by each hotkey letter in lower and upper case, ended
-// by 0; menus of sources 1 and 2 get the base keys alone.
+// by 0.
 std::vector<KeyCode> menu_key_set(const Menu& menu, KeySet base);
 
-// Waits for ENTER or an accept key, ESC or a cancel key, or a key of the set
-// (which may be null); every other key is refused with a beep. Clicks type
+// Waits for ENTER, ESC or a key of the set (which may be null); every other
+// key is refused with a beep. Clicks type
 // keys as the map says.
 MenuKeyRead menu_read_key(const Menu& menu, KeySet set, const ClickMap& clicks = no_clicks());
 

@@ -22,7 +22,7 @@ ClickMap bar_clicks(const Menu& menu, int32_t selected) {
 }  // namespace
 
 int32_t menu_bar(Rect bar, const char* const* items, int32_t initial) {
-    Menu menu = menu_create(menu_kind_bar, bar, count_items(items), menu_source_array, {.texts = items});
+    Menu menu = menu_create(menu_kind_bar, bar, count_items(items), items);
     return menu_bar_run(menu, initial, menu_choose_hint);
 }
 

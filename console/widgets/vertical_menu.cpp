@@ -150,8 +150,7 @@ ClickMap list_clicks(const Menu& menu, int32_t selected, const MenuListWindow& w
 }  // namespace
 
 int32_t vertical_menu(Rect window, const char* const* items, int32_t initial) {
-    Menu menu =
-        menu_create(menu_kind_vertical, window, count_items(items), menu_source_array, {.texts = items});
+    Menu menu = menu_create(menu_kind_vertical, window, count_items(items), items);
     if (menu.item_count > menu.height) return menu_list_run(menu, initial, menu_choose_hint);
     return menu_column_run(menu, initial, menu_choose_hint);
 }
