@@ -7,7 +7,6 @@
 #include "console/console.h"
 #include "platform/platform.h"
 
-KeyCode last_key = 0;
 uint8_t sound_on = 0;
 
 namespace {
@@ -74,8 +73,7 @@ KeyCode read_key_made(const ClickMapMaker& make_clicks) {
         else
             ready_keys.push_back(key);
     }
-    last_key = pop_ready_key();
-    return last_key;
+    return pop_ready_key();
 }
 
 ClickMapMaker as_made(const ClickMap& clicks) {

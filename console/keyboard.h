@@ -98,7 +98,6 @@ constexpr Key letter_as_typed(char lower) {
 constexpr uint16_t refusal_beep_hz = 50;
 constexpr double refusal_beep_seconds = 0.1;
 
-extern KeyCode last_key;
 extern uint8_t sound_on;
 
 struct ClickMap;

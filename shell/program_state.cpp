@@ -12,7 +12,6 @@
 void reset_program_state() {
     console_reset();
     saved_video_mode = 0;
-    last_key = 0;
     forget_clicked_keys();
     tell_keys_read(program_keys());
     forget_clickable_hints();

@@ -67,7 +67,7 @@ TEST_F(MenuBar, MovesWrapAroundAndHotkeysChooseAtOnce) {
         for (uint16_t key : c.keys) scripted::key(key);
         EXPECT_EQ(run_main_bar(c.initial), c.result) << "initial " << c.initial;
         EXPECT_EQ(highlighted_item(), c.highlighted) << "initial " << c.initial;
-        EXPECT_EQ(last_key, c.keys.back());
+        EXPECT_EQ(scripted::events_left(), 0u);
         expect_status_lines_blank();
         EXPECT_FALSE(scripted::cursor_visible());
     }

@@ -132,7 +132,6 @@ TEST_F(MenuObject, ReadKeySortsKeysAndRefusesTheRestWithABeep) {
         MenuKeyRead read = menu_read_key(menu, set);
         EXPECT_EQ(read.result, c.result) << c.key;
         EXPECT_EQ(read.key, c.key);
-        EXPECT_EQ(last_key, c.key);
         EXPECT_EQ(scripted::tones(), refusals(2)) << c.key;
     }
 
