@@ -102,17 +102,28 @@ ClickMap destination_clicks(int16_t from_row, int16_t from_col, int shown) {
     return clicks;
 }
 
-void make_capture(int16_t to_row, int16_t to_col) {
-    Move move = {game.cursor_row, game.cursor_col, to_row, to_col};
-    move_apply(game.board, move);
+// A move just made or undone, on the board and in the record: its cells, the
+// moves list and the counters shown again, and the cursor on the peg it
+// leaves to play on (the peg moved, or the one a move zero put back or took).
+void show_move(const Move& move, bool undone, int16_t& cursor_row, int16_t& cursor_col) {
+    cell_draw(cursor_row, cursor_col);
     move_cells_draw(move);
-    record_append(move);
     show_moves_list();
-    peg_removed();
+    if (undone)
+        peg_restored();
+    else
+        peg_removed();
     show_piece_counts();
-    game.cursor_row = to_row;
-    game.cursor_col = to_col;
-    cursor_draw(game.cursor_row, game.cursor_col);
+    bool at_start = undone || move_is_removal(move);
+    cursor_row = at_start ? move.from_row : move.to_row;
+    cursor_col = at_start ? move.from_col : move.to_col;
+    cursor_draw(cursor_row, cursor_col);
+}
+
+void make_move(const Move& move, int16_t& cursor_row, int16_t& cursor_col) {
+    move_apply(game.board, move);
+    record_append(move);
+    show_move(move, false, cursor_row, cursor_col);
 }
 
 enum class AfterKey { play_on, hints_again, leave };
@@ -128,7 +139,8 @@ AfterKey act_on_play_key(KeyCode key) {
         case PlayAction::choose_peg: {
             int16_t to_row = 0, to_col = 0;
             if (choose_destination(game.cursor_row, game.cursor_col, to_row, to_col))
-                make_capture(to_row, to_col);
+                make_move({game.cursor_row, game.cursor_col, to_row, to_col}, game.cursor_row,
+                          game.cursor_col);
             return AfterKey::hints_again;
         }
         case PlayAction::step_back:
@@ -213,13 +225,7 @@ bool move_zero(int16_t& cursor_row, int16_t& cursor_col) {
                 return false;
             case MoveZeroAction::remove_peg:
                 // Move zero only runs on the full board, so the cell holds a peg.
-                board_cell(cursor_row, cursor_col) = 0;
-                cell_draw(cursor_row, cursor_col);
-                cursor_draw(cursor_row, cursor_col);
-                record_append({cursor_row, cursor_col, 0, 0});
-                show_moves_list();
-                peg_removed();
-                show_piece_counts();
+                make_move({cursor_row, cursor_col, 0, 0}, cursor_row, cursor_col);
                 return true;
             case MoveZeroAction::move_cursor:
                 cursor_move(cursor_row, cursor_col, key);
@@ -286,15 +292,8 @@ void step_back_move(int16_t minimum_index) {
         refusal_beep();
         return;
     }
-    cell_draw(game.cursor_row, game.cursor_col);
     move_undo(game.board, move);
-    move_cells_draw(move);
-    show_moves_list();
-    game.cursor_row = move.from_row;
-    game.cursor_col = move.from_col;
-    cursor_draw(game.cursor_row, game.cursor_col);
-    peg_restored();
-    show_piece_counts();
+    show_move(move, true, game.cursor_row, game.cursor_col);
 }
 
 void step_forward_move() {
@@ -303,15 +302,8 @@ void step_forward_move() {
         refusal_beep();
         return;
     }
-    cell_draw(game.cursor_row, game.cursor_col);
     move_apply(game.board, move);
-    move_cells_draw(move);
-    show_moves_list();
-    game.cursor_row = move_is_removal(move) ? move.from_row : move.to_row;
-    game.cursor_col = move_is_removal(move) ? move.from_col : move.to_col;
-    cursor_draw(game.cursor_row, game.cursor_col);
-    peg_removed();
-    show_piece_counts();
+    show_move(move, false, game.cursor_row, game.cursor_col);
 }
 
 void pause_game() {

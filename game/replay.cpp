@@ -103,9 +103,7 @@ bool replay_act(Replay& replay, ReplayAction action) {
 }  // namespace
 
 void replay_game() {
-    game.record.current = -1;
-    game.pieces_removed = 0;
-    board_reset();
+    record_rewind();
     game_screen_draw();
     Replay replay;
     bool status_due = true;
