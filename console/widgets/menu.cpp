@@ -141,7 +141,7 @@ ClickMap menu_click_map(const Menu& menu, int32_t selected, const std::vector<Me
     return clicks;
 }
 
-MenuKeyRead menu_read_key(const Menu& menu, KeySet set, const ClickMap& clicks) {
+MenuKeyRead menu_read_key(KeySet set, const ClickMap& clicks) {
     if (set != nullptr) note_untold_keys(set);
     for (;;) {
         KeyCode key = read_key(clicks);

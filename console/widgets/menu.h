@@ -148,9 +148,8 @@ void draw_hotkey_letter(int row, int column, char letter, TextColour colour);
 std::vector<KeyCode> menu_key_set(const Menu& menu, KeySet base);
 
 // Waits for ENTER, ESC or a key of the set (which may be null); every other
-// key is refused with a beep. Clicks type
-// keys as the map says.
-MenuKeyRead menu_read_key(const Menu& menu, KeySet set, const ClickMap& clicks = no_clicks());
+// key is refused with a beep. Clicks type keys as the map says.
+MenuKeyRead menu_read_key(KeySet set, const ClickMap& clicks = no_clicks());
 
 // The cells an item takes, which a click on chooses it.
 struct MenuItemArea {
@@ -216,7 +215,7 @@ int32_t wrapping_menu_run(const Menu& menu, int32_t initial, const HintLine& hin
 template <typename ClicksOf, typename OnKey>
 int32_t menu_key_loop(const Menu& menu, KeySet keys, int32_t selected, ClicksOf clicks_of, OnKey on_key) {
     for (;;) {
-        MenuKeyRead read = menu_read_key(menu, keys, clicks_of(selected));
+        MenuKeyRead read = menu_read_key(keys, clicks_of(selected));
         if (read.result == menu_key_cancel) return 0;
         if (read.result == menu_key_accept) {
             if (menu_item_choosable(menu, selected)) return selected;

@@ -129,7 +129,7 @@ TEST_F(MenuObject, ReadKeySortsKeysAndRefusesTheRestWithABeep) {
                    Case{key_up, menu_key_of_set}, Case{'u', menu_key_of_set}}) {
         scripted::clear_tones();
         scripted::keys({'x', key_down, c.key});
-        MenuKeyRead read = menu_read_key(menu, set);
+        MenuKeyRead read = menu_read_key(set);
         EXPECT_EQ(read.result, c.result) << c.key;
         EXPECT_EQ(read.key, c.key);
         EXPECT_EQ(scripted::tones(), refusals(2)) << c.key;
@@ -138,6 +138,6 @@ TEST_F(MenuObject, ReadKeySortsKeysAndRefusesTheRestWithABeep) {
     // Without a set only ENTER, ESC and the menu's own keys count.
     scripted::clear_tones();
     scripted::keys({'u', key_enter});
-    EXPECT_EQ(menu_read_key(menu, nullptr).result, menu_key_accept);
+    EXPECT_EQ(menu_read_key(nullptr).result, menu_key_accept);
     EXPECT_EQ(scripted::tones().size(), 1u);
 }
