@@ -35,15 +35,32 @@ def cannot_run(reason):
     sys.exit(77)
 
 
-def check_site(site):
+def check_site_and_browser(site, browser_name="chromium", browser_found=None):
+    """Skips the run, naming every piece missing at once: the site, the
+    browser, python3-websocket."""
+    missing = []
     if not os.path.exists(os.path.join(site, "brincaldo.wasm")):
-        cannot_run(f"no web build at {site}")
+        missing.append(f"no web build at {site} (emcmake cmake -S . -B build-web && cmake --build build-web)")
+    if not (browser_found if browser_found is not None else shutil.which(browser_name)):
+        missing.append(f"{browser_name} is not installed")
+    if browser is None:
+        missing.append("python3-websocket is not installed")
+    if missing:
+        cannot_run("; ".join(missing))
 
 
-def check_site_and_browser(site):
-    check_site(site)
-    if shutil.which("chromium") is None:
-        cannot_run("chromium is not installed")
+def stale_site_note():
+    """Where a source of the page's program is newer than the site, a
+    difference may only be the old build's: says so, and how to build it."""
+    root = os.path.dirname(os.path.dirname(HERE))
+    sources = [os.path.join(folder, name) for layer in ("console", "game", "shell", "platform")
+               for folder, _, names in os.walk(os.path.join(root, layer)) for name in names]
+    newest = max(sources, key=os.path.getmtime, default=None)
+    wasm = os.path.join(SITE, "brincaldo.wasm")
+    if newest is None or not os.path.exists(wasm) or os.path.getmtime(newest) <= os.path.getmtime(wasm):
+        return ""
+    return (f"\nthe site at {SITE} is older than the program ({os.path.relpath(newest, root)} changed since "
+            "it was built): build it again with cmake --build build-web")
 
 
 def run_in_chromium(usage):
@@ -60,7 +77,7 @@ def run_in_chromium(usage):
 try:
     import browser
 except ImportError:
-    cannot_run("python3-websocket is not installed")
+    browser = None  # named among the missing pieces by check_site_and_browser
 
 SITE = None
 SCRIPTED = None
@@ -138,7 +155,8 @@ def wait_for_screen(page, expected, timeout=20):
         got = page.evaluate("Module.brincaldo.cells()")
         diff = [i // 2 for i in range(len(got)) if got[i] != expected[i]]
         raise AssertionError(f"the page's screen:\n{text_of(got)}\nthe scripted machine's:\n{text_of(expected)}\n"
-                             f"first differing cell: row {diff[0] // 80}, column {diff[0] % 80}") from None
+                             f"first differing cell: row {diff[0] // 80}, column {diff[0] % 80}"
+                             f"{stale_site_note()}") from None
 
 
 def read_png(data):
@@ -469,7 +487,7 @@ VGA = [(0x00, 0x00, 0x00), (0x00, 0x00, 0xAA), (0x00, 0xAA, 0x00), (0x00, 0xAA, 
 
 
 def load_font():
-    with open(os.path.join(HERE, "..", "..", "platform", "web", "vga_font.h")) as file:
+    with open(os.path.join(HERE, "..", "..", "platform", "vga_font.h")) as file:
         text = file.read()
     return [[int(b, 16) for b in row.split(",")] for row in re.findall(r"\{(0x[^}]*)\}", text)]
 
