@@ -18,7 +18,7 @@
 #include "platform/key_wait.h"
 #include "platform/platform.h"
 #include "platform/web/file_names.h"
-#include "platform/web/screen_image.h"
+#include "platform/screen_image.h"
 #include "platform/web/web_keys.h"
 #include "platform/web/web_pointer.h"
 

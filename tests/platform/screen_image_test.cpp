@@ -1,4 +1,4 @@
-#include "platform/web/screen_image.h"
+#include "platform/screen_image.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "platform/vga_palette.h"
-#include "platform/web/vga_font.h"
+#include "platform/vga_font.h"
 
 namespace {
 
