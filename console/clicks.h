@@ -37,8 +37,9 @@ extern bool mouse_wanted;
 void note_clickable_hint(int row, const HintLine& line);
 void forget_clickable_hints();
 
-// The keys a mouse event types: a left press on a key name of a hint line
-// types that key (a name of several keys, CURSOR, none), else the map decides.
+// The keys a mouse event types: a left press on a key's hint in a hint line,
+// its name and the words a colon gives it ("P: pausa"), types that key (a
+// name of several keys, CURSOR, none), else the map decides.
 // A ClickArea on a hint line makes its other words answer.
 std::vector<KeyCode> keys_of_mouse(const MouseEvent& event, const ClickMap& clicks);
 

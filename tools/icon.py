@@ -1,8 +1,10 @@
 #!/usr/bin/env python3
 """Writes the program's icon, the 33-hole cross in the colours of the game's
 screen, as icons/brincaldo.svg and, from the same shapes, PNGs: a 64x64
-icons/brincaldo.png and, for the web page's manifest, brincaldo-192.png and
-brincaldo-512.png. Python's own zlib and struct only, and no time or name in
+icons/brincaldo.png and, for the web page's manifest, brincaldo-192.png,
+brincaldo-512.png and brincaldo-maskable.png, the one Android's launcher cuts
+to its own shape: the screen's black to the edges and the cross within the
+middle circle that any shape keeps. Python's own zlib and struct only, and no time or name in
 any file, so that the same script always writes the same bytes.
 
 Usage: icon.py [FOLDER] (icons/ beside this script's folder by default).
@@ -20,29 +22,35 @@ LINES = "#00aa00"
 PEG = "#aaaaaa"
 # Each PNG's side, and its pixel's rows and columns of samples.
 PNGS = {"brincaldo.png": (SIZE, 4), "brincaldo-192.png": (192, 2), "brincaldo-512.png": (512, 2)}
+# The maskable icon: a launcher keeps at least the circle of 40 % of its side
+# around the middle, and the cross's farthest corner is 31.1 units from its
+# centre, so the square is 80 units a side with the cross in its middle; at six
+# pixels a unit, the lines fall on whole pixels.
+MASKABLE, MASKABLE_SIZE, MASKABLE_PIXELS = "brincaldo-maskable.png", 80, 480
 
 
 def on_cross(row, col):
     return 2 <= row <= 4 or 2 <= col <= 4
 
 
-def shapes():
-    """The icon, back to front: ("rect", x, y, width, height, corner, colour)
-    and ("circle", x, y, radius, colour)."""
-    arm_start, arm_length = BOARD + 2 * CELL, 3 * CELL + 1
+def shapes(size=SIZE, board=BOARD, corner=10):
+    """The icon on a square of so many units a side, the board's top left
+    corner at `board`, back to front: ("rect", x, y, width, height, corner,
+    colour) and ("circle", x, y, radius, colour)."""
+    arm_start, arm_length = board + 2 * CELL, 3 * CELL + 1
     board_length = 7 * CELL + 1
     drawn = [
-        ("rect", 0, 0, SIZE, SIZE, 10, SCREEN),
-        ("rect", BOARD, arm_start, board_length, arm_length, 0, LINES),
-        ("rect", arm_start, BOARD, arm_length, board_length, 0, LINES),
+        ("rect", 0, 0, size, size, corner, SCREEN),
+        ("rect", board, arm_start, board_length, arm_length, 0, LINES),
+        ("rect", arm_start, board, arm_length, board_length, 0, LINES),
     ]
     cells = [(row, col) for row in range(7) for col in range(7) if on_cross(row, col)]
     for row, col in cells:
-        drawn.append(("rect", BOARD + CELL * col + 1, BOARD + CELL * row + 1, CELL - 1, CELL - 1, 0, SCREEN))
+        drawn.append(("rect", board + CELL * col + 1, board + CELL * row + 1, CELL - 1, CELL - 1, 0, SCREEN))
     # Full but for the middle hole, as a game begins.
     for row, col in cells:
         if (row, col) != (3, 3):
-            centre = BOARD + 1 + (CELL - 1) / 2
+            centre = board + 1 + (CELL - 1) / 2
             drawn.append(("circle", centre + CELL * col, centre + CELL * row, 2.5, PEG))
     return drawn
 
@@ -91,10 +99,11 @@ def rgb(colour):
     return tuple(int(colour[i : i + 2], 16) for i in (1, 3, 5))
 
 
-def raster(drawn, size, samples_a_side):
-    """RGBA rows of a size x size picture, each pixel the mean of its samples."""
+def raster(drawn, size, samples_a_side, units=SIZE):
+    """RGBA rows of a size x size picture of a square of so many units a side,
+    each pixel the mean of its samples."""
     side = size * samples_a_side
-    per_unit = side / SIZE
+    per_unit = side / units
     samples = [[None] * side for _ in range(side)]
     for shape in drawn:
         left, top, right, bottom = (int(edge * per_unit) for edge in bounds(shape))
@@ -137,6 +146,9 @@ def main():
     (folder / "brincaldo.svg").write_text(svg(drawn))
     for name, (size, samples_a_side) in PNGS.items():
         (folder / name).write_bytes(png(raster(drawn, size, samples_a_side)))
+    board = (MASKABLE_SIZE - (7 * CELL + 1)) / 2
+    maskable = shapes(MASKABLE_SIZE, board, corner=0)
+    (folder / MASKABLE).write_bytes(png(raster(maskable, MASKABLE_PIXELS, 2, MASKABLE_SIZE)))
 
 
 if __name__ == "__main__":

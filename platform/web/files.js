@@ -165,6 +165,9 @@
     }, Promise.resolve()).then(function () { canvas.focus(); });
   }
 
+  // The file input itself is hidden: a button of the page's opens its picker,
+  // reached by Tab and pressed by Enter or Space as any other.
+  document.getElementById("bring-in").addEventListener("click", function () { upload.click(); });
   upload.addEventListener("change", function (event) {
     var files = Array.from(event.target.files);
     event.target.value = "";

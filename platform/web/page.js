@@ -299,6 +299,8 @@ var Module = (function () {
   // Fullscreen: the screen alone on the display. Esc stays the game's where
   // the browser lets a page keep it (Chromium: hold Esc to leave).
   var fullscreenButton = document.getElementById("fullscreen");
+  // Shown from the start, so that the lines below it stay where they are
+  // drawn first; hidden only where the browser has no fullscreen.
   fullscreenButton.hidden = !document.fullscreenEnabled;
   fullscreenButton.addEventListener("click", function () {
     if (document.fullscreenElement) {

@@ -174,6 +174,7 @@ TEST_F(ScreenTest, ClicksOnTheKeyNamesOfTheHintsTypeThoseKeys) {
     Cell play_back = find_text(after_move_zero, "A: anterior", status_row_second);
     Cell play_cursor = find_text(after_move_zero, "CURSOR", status_row_first);
     Cell play_words = find_text(after_move_zero, "elige casilla", status_row_first);
+    Cell play_menu_word = find_text(after_move_zero, "principal", status_row_first);
     expect_mouse_as_keys({
         {"ESC on the bar's hint", {}, click_at(bar_esc), {key_esc}},
         {"DERECHA on the bar's hint", {}, click_at({bar_right.row, bar_right.col + 3}), {key_right}},
@@ -181,11 +182,18 @@ TEST_F(ScreenTest, ClicksOnTheKeyNamesOfTheHintsTypeThoseKeys) {
         {"the question's ENTER", {'o', 's'}, click_at(question_yes), {key_enter}},
         {"the question's word Sí", {'o', 's'}, click_at({question_si.row, question_si.col + 1}), {'s'}},
         {"the question's word No", {key_esc}, click_at(question_no_word), {'n'}},
-        {"the question's words between its names",
+        {"the colon after the question's n",
          {key_esc},
          click_at({question_no.row, question_no.col + 1}),
+         {'n'}},
+        {"the blanks between the question's phrases",
+         {'o', 's'},
+         click_at({question_si.row, question_si.col + 3}),
          {}},
         {"P on the play hint", after_move_zero, click_at(play_pause), {'p'}},
+        {"the word of P's hint", after_move_zero, click_at({play_pause.row, play_pause.col + 7}), {'p'}},
+        {"the full stop after P's hint", after_move_zero, click_at({play_pause.row, play_pause.col + 8}), {}},
+        {"the last word of ESC's hint", after_move_zero, click_at(play_menu_word), {key_esc}},
         {"A on the play hint", after_move_zero, click_at(play_back), {'a'}},
         {"CURSOR, which names four keys", after_move_zero, click_at(play_cursor), {}},
         {"a word that names no key", after_move_zero, click_at(play_words), {}},
@@ -266,7 +274,7 @@ TEST_F(ScreenTest, ClicksEndTheWaitsAndPlaceTheEditPosition) {
 
 // Every character of a board cell and of a key's name counts, and the cell
 // beside does not, however the click is reported.
-TEST_F(ScreenTest, AClickCountsOnEveryCharacterOfACellOrAKeyNameAndNothingBeside) {
+TEST_F(ScreenTest, AClickCountsOnEveryCharacterOfACellOrAKeysHintAndNothingBeside) {
     Cell e6 = board("E6");
     Cell esc = find_text({}, "ESC", status_row_second);
     const std::vector<KeyCode> to_e6 = {key_down, key_right, key_right, key_enter};
@@ -288,7 +296,9 @@ TEST_F(ScreenTest, AClickCountsOnEveryCharacterOfACellOrAKeyNameAndNothingBeside
         {"ESC's S", {}, {esc.row, esc.col + 1}, {key_esc}},
         {"ESC's C", {}, {esc.row, esc.col + 2}, {key_esc}},
         {"before ESC", {}, {esc.row, esc.col - 1}, {}},
-        {"after ESC", {}, {esc.row, esc.col + 3}, {}},
+        {"the colon after ESC", {}, {esc.row, esc.col + 3}, {key_esc}},
+        {"the last letter of ESC's word", {}, {esc.row, esc.col + 9}, {key_esc}},
+        {"the full stop after ESC's word", {}, {esc.row, esc.col + 10}, {}},
     };
     const std::pair<const char*, std::vector<MouseEvent> (*)(Cell)> forms[] = {
         {"SGR", sgr_click}, {"X10", x10_click}, {"the browser's pointer", pointer_click}};

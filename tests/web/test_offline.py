@@ -103,6 +103,8 @@ class Offline(unittest.TestCase):
                          ("Brincaldo", "es", "fullscreen", "landscape"))
         sizes = {icon["sizes"] for icon in data["icons"] if icon["type"] == "image/png"}
         self.assertLessEqual({"192x192", "512x512"}, sizes)
+        # And one for Android's launcher to cut to its shape.
+        self.assertIn("maskable", [icon.get("purpose") for icon in data["icons"]])
         for icon in data["icons"]:
             with open(os.path.join(self.site, icon["src"]), "rb") as file:
                 head = file.read(24)
