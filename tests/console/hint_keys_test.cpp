@@ -2,9 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "console/cp437_text.h"
-#include "console/status.h"
-#include "game/screen_keys.h"
+
+// Where a failure shows a name found, gtest prints it so.
+void PrintTo(const HintKey& name, std::ostream* out) {
+    *out << "{column " << name.column << ", width " << name.width << ", " << name.keys.size() << " keys}";
+}
 
 namespace {
 
@@ -20,10 +25,16 @@ struct HintCase {
 TEST(HintKeys, EachKeyNameLiesWhereItsPieceWritesIt) {
     const KeyCode arrows[] = {key_up, key_down, key_left, key_right};
     const HintCase cases[] = {
-        {play_hints.first,
+        {{{named_key::cursor, ": elige casilla.  "},
+          {named_key::space, ": acepta.  "},
+          {named_key::letter('p'), ": pausa.  "},
+          {named_key::esc, ": menú principal"_cp}},
          "CURSOR: elige casilla.  ESPACIO: acepta.  P: pausa.  ESC: menú principal"_cp,
          {{0, 6, {arrows, arrows + 4}}, {24, 7, {key_space}}, {42, 1, {'p', 'P'}}, {53, 3, {key_esc}}}},
-        {yes_no_hint,
+        {{{named_key::enter, ", "},
+          {named_key::letter_as_typed('s'), ": Sí.  "_cp},
+          {named_key::esc, ", "},
+          {named_key::letter_as_typed('n'), ": No"}},
          "ENTER, s: Sí.  ESC, n: No"_cp,
          {{0, 5, {key_enter}}, {7, 1, {'s', 'S'}}, {15, 3, {key_esc}}, {20, 1, {'n', 'N'}}}},
         {{{named_key::letter('p'), ", "}, {named_key::function(2), ": pausa"}},

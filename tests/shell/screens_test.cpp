@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
 #include "console/keyboard.h"
@@ -79,10 +80,13 @@ TEST_F(Screens, TheProgramTellsTheMachineEveryKeyItsScreensRead) {
 // A screen left out of the list reads a key the program never told: the
 // reader notes it, and every screen test fails on it (tests/support/fixture.cpp).
 TEST_F(Screens, AKeyNoRegisteredScreenReadsIsNoted) {
-    const KeyCode unregistered[] = {'x', key_function(2), key_enter, 0};
+    std::vector<KeyCode> read = program_keys();
+    KeyCode untold = key_function(1);
+    while (std::find(read.begin(), read.end(), untold) != read.end()) ++untold;
+    const KeyCode unregistered[] = {'x', untold, key_enter, 0};
     scripted::keys({'x'});
     EXPECT_EQ(wait_key_in_set(unregistered), 'x');
-    EXPECT_EQ(keys_read_untold(), (std::vector<KeyCode>{key_function(2)}));
+    EXPECT_EQ(keys_read_untold(), (std::vector<KeyCode>{untold}));
     tell_keys_read(program_keys());
     EXPECT_TRUE(keys_read_untold().empty());
 }
