@@ -90,5 +90,11 @@ TEST_F(ScreenTest, TheMenusShowTheirItemsWithTheirHotkeys) {
                                         << " is not in line with the items above it: " << shown;
             }
         }
+        if (!menu.across) {
+            int below = first.row + static_cast<int>(menu.items.size());
+            std::string shown = marked_row(below);
+            EXPECT_NE(shown.compare(first.at, 1, ">"), 0)
+                << "an item this test does not list, row " << below << ": " << shown;
+        }
     }
 }
