@@ -5,8 +5,8 @@ first screen, a game's first moves, Alt with a letter and Alt alone, a save
 kept across a reload and played offline, files brought in, and every beep
 heard at its length.
 
-Usage: test_firefox.py SITE_FOLDER SCRIPTED_SCREEN [sound]
-With "sound", the beeps' case alone, which exits 77 (skipped) where this
+Usage: test_firefox.py SITE_FOLDER SCRIPTED_SCREEN [apart]
+With "apart", the beeps' case alone, which exits 77 (skipped) where this
 Firefox has no sound output (pulseaudio is not installed), so that ctest
 names its skip; without, every other case. Exits 77 (skipped) when the site
 is not built, or Firefox or python3-websocket is missing; in CI (CI=true)
@@ -127,11 +127,4 @@ if __name__ == "__main__":
         sys.exit(__doc__)
     test_page.SITE, test_page.SCRIPTED = sys.argv[1], sys.argv[2]
     test_page.check_site_and_browser(test_page.SITE, "firefox-esr", firefox is not None and firefox.FIREFOX)
-    sound = sys.argv[3:] == ["sound"]
-    cases = [case for case in unittest.TestLoader().loadTestsFromTestCase(Firefox)
-             if (case._testMethodName == SOUND_CASE) == sound]
-    result = unittest.TextTestRunner(verbosity=2).run(unittest.TestSuite(cases))
-    if not result.wasSuccessful():
-        sys.exit(1)
-    if result.skipped:
-        test_page.cannot_run(result.skipped[0][1])
+    test_page.run_cases(Firefox, SOUND_CASE)

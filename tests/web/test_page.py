@@ -63,7 +63,21 @@ def stale_site_note():
             "it was built): build it again with cmake --build build-web")
 
 
-def run_in_chromium(usage):
+def run_cases(case_class, apart):
+    """Runs the cases, all but the one named apart, or with "apart" after the
+    command line's files that one alone, which exits 77 (skipped) where it
+    skips: a test of its own, whose skip ctest names."""
+    alone = sys.argv[3:] == ["apart"]
+    cases = [case for case in unittest.TestLoader().loadTestsFromTestCase(case_class)
+             if (case._testMethodName == apart) == alone]
+    result = unittest.TextTestRunner(verbosity=2).run(unittest.TestSuite(cases))
+    if not result.wasSuccessful():
+        sys.exit(1)
+    if result.skipped:
+        cannot_run(result.skipped[0][1])
+
+
+def run_in_chromium(usage, case_class=None, apart=None):
     """A browser test file's start: its site and scripted screen from the
     command line, then its cases, once the site and Chromium are there."""
     if len(sys.argv) < 3:
@@ -71,7 +85,10 @@ def run_in_chromium(usage):
     global SITE, SCRIPTED
     SITE, SCRIPTED = sys.argv[1], sys.argv[2]
     check_site_and_browser(SITE)
-    unittest.main(argv=sys.argv[:1], verbosity=2)
+    if apart is not None:
+        run_cases(case_class, apart)
+    else:
+        unittest.main(argv=sys.argv[:1], verbosity=2)
 
 
 try:
