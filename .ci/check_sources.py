@@ -5,7 +5,8 @@
   platform <- console <- console/widgets <- game <- shell.
 - Realisations: only the headers directly in platform/ are for the layers
   above and for every realisation; a realisation's own headers
-  (platform/terminal/, platform/web/ ...) are for that realisation alone.
+  (platform/terminal/, platform/web/ ...), and those of the files' shared
+  realisation (platform/posix/), are for that folder alone.
 - Texts: a string or character literal holding a character outside ASCII must
   be written with the _cp suffix, which stores it as code page 437; without it
   the UTF-8 bytes would show as two wrong cells.

@@ -85,7 +85,7 @@ def idle_cpu(page, seconds):
 
 def idle(page, seconds):
     """The browser's CPU, and the program's wake-ups and frames a second."""
-    counts = "[Module.brincaldo.wakeUps, Module.brincaldo.frames]"
+    counts = "[Module.probe.wakeUps, Module.probe.frames]"
     wakes, frames = page.evaluate(counts)
     cpu = idle_cpu(page, seconds)
     wakes_after, frames_after = page.evaluate(counts)
@@ -104,7 +104,7 @@ def main():
         firsts = []
         for _ in range(NAVIGATIONS):
             page.open()
-            firsts.append(page.evaluate("Module.brincaldo.firstFrameAt"))
+            firsts.append(page.evaluate("Module.probe.firstFrameAt"))
         # The first navigation fetches everything; the others find it in the cache.
         print(f"first frame after the first navigation: {firsts[0]:.1f} ms")
         print(f"first frame after navigation, median of {NAVIGATIONS}: {statistics.median(firsts):.1f} ms"
@@ -116,8 +116,8 @@ def main():
             frames = page.frames()
             name = "ArrowRight" if i % 2 == 0 else "ArrowLeft"
             page.key(name, name, "", 0, 39 if i % 2 == 0 else 37)
-            page.wait_for(f"Module.brincaldo.frames > {frames}")
-            latencies.append(page.evaluate("Module.brincaldo.lastFrameAt - Module.brincaldo.lastKeyAt"))
+            page.wait_for(f"Module.probe.frames > {frames}")
+            latencies.append(page.evaluate("Module.probe.lastFrameAt - Module.probe.lastKeyAt"))
         print(f"menu bar: key to drawn frame, median of {KEYS}: {statistics.median(latencies):.2f} ms"
               f" (worst {max(latencies):.2f} ms)")
         # A tap, or a click, on a key's name in the hint line types that key.
@@ -128,12 +128,12 @@ def main():
                 name = "DERECHA" if i % 2 == 0 else "IZQUIERDA"
                 frames = page.frames()
                 point(hint_row, page.rows()[hint_row].index(name))
-                page.wait_for(f"Module.brincaldo.frames > {frames}")
-                latencies.append(page.evaluate("Module.brincaldo.lastFrameAt - Module.brincaldo.lastPointerAt"))
+                page.wait_for(f"Module.probe.frames > {frames}")
+                latencies.append(page.evaluate("Module.probe.lastFrameAt - Module.probe.lastPointerAt"))
             print(f"menu bar: {what} to drawn frame, median of {KEYS}: {statistics.median(latencies):.2f} ms"
                   f" (worst {max(latencies):.2f} ms)")
         # The wheel over the title line, where it does nothing: nothing to draw.
-        counts = "[Module.brincaldo.wakeUps, Module.brincaldo.frames]"
+        counts = "[Module.probe.wakeUps, Module.probe.frames]"
         wakes, frames = page.evaluate(counts)
         for i in range(WHEEL_STORM):
             page.wheel(0, 40, -48 if i % 2 else 48)

@@ -8,6 +8,7 @@
 #include "console/text.h"
 #include "console/widgets/file_ops.h"
 #include "game/board.h"
+#include "platform/files.h"
 #include "platform/platform.h"
 
 std::string game_directory;
@@ -118,7 +119,7 @@ bool decode_game_file(std::span<const uint8_t, game_file_size> bytes, GameRecord
 }
 
 GameFileError write_game_record(std::string_view path, int16_t seconds) {
-    std::unique_ptr<FileToReplace> file = find_file_to_replace(path);
+    std::unique_ptr<FileToReplace> file = find_file_to_replace(path, game_file_size);
     if (file == nullptr) return reported(GameFileError::cannot_write, path);
     if (file->exists && !ask_write_over(path)) return GameFileError::none;
     show_wait_message(string_join({"Grabando la partida en ", quoted(path)}));
@@ -144,11 +145,26 @@ GameFileError read_game_record(std::string_view path) {
     return GameFileError::none;
 }
 
-GameFileError load_game_bytes(std::span<const uint8_t> bytes) {
+namespace {
+
+// Decodes the bytes as a file of game_file_size, those they lack as zero.
+bool decode_read_bytes(std::span<const uint8_t> bytes, GameRecord& record, int16_t& seconds) {
     uint8_t whole[game_file_size]{};
     std::copy_n(bytes.begin(), std::min<std::size_t>(bytes.size(), game_file_size), whole);
+    return decode_game_file(whole, record, seconds);
+}
+
+}  // namespace
+
+bool holds_a_game(std::span<const uint8_t> bytes) {
+    GameRecord record{};
     int16_t seconds = 0;
-    if (!decode_game_file(whole, game.record, seconds)) return GameFileError::not_a_game;
+    return decode_read_bytes(bytes, record, seconds);
+}
+
+GameFileError load_game_bytes(std::span<const uint8_t> bytes) {
+    int16_t seconds = 0;
+    if (!decode_read_bytes(bytes, game.record, seconds)) return GameFileError::not_a_game;
     game.elapsed_seconds = seconds;
     record_rewind();
     unsaved_work(false);

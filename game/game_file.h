@@ -14,6 +14,8 @@
 extern std::string game_directory;
 // The last name accepted, offered again for reading and saving alike.
 extern std::string game_file_name;
+// As many characters as the File menu's editor takes for a name.
+constexpr int longest_game_file_name = 8;
 // Without the dot; empty gives paths without extension.
 extern std::string game_extension;
 
@@ -48,6 +50,8 @@ GameFileError read_game_record(std::string_view path);
 // lacks count as zero), without a word to the user: not_a_game, and the game
 // as it was, when they hold no game.
 GameFileError load_game_bytes(std::span<const uint8_t> bytes);
+// Whether load_game_bytes would load them; the game is not touched.
+bool holds_a_game(std::span<const uint8_t> bytes);
 
 // The 81 bytes of a game, and back. Decoding takes only a real game: every
 // move must be one the rules allow from the position the moves before it

@@ -118,8 +118,9 @@ void delay_ms(uint32_t ms);
 uint32_t delay_ms_until_key(uint32_t ms);
 int32_t ticks_since_midnight();
 
-// Files. The program's files live in the operating system's file system; the
-// machine only says where they outlast the program. A file just written whole
+// Files. The program's files live in the operating system's file system
+// (platform/files.h, the same for every realisation); the machine only says
+// where they outlast the program. A file just written whole
 // and synced, named as the file system has it, is kept there: at once where the
 // file system is that place (a disk); in a browser once the site's storage
 // holds it, false when storage refused it or did not answer within seconds,

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/vga_palette.h"
 #include "platform/vga_font.h"
+#include "platform/vga_palette.h"
 
 namespace {
 

@@ -54,7 +54,6 @@ constexpr int name_prompt_column = dialog_prompt_column - 2;
 
 constexpr int longest_directory = 24;
 constexpr int longest_extension = 3;
-constexpr int longest_file_name = 8;
 
 void show_file_settings() {
     fill_rect(colour_black, settings_area);
@@ -82,7 +81,8 @@ EditedText ask_extension(std::string_view current) {
 }
 
 EditedText ask_file_name(std::string_view current) {
-    return ask_in_dialog("Escribe el nombre del fichero:", name_prompt_column, current, longest_file_name);
+    return ask_in_dialog("Escribe el nombre del fichero:", name_prompt_column, current,
+                         longest_game_file_name);
 }
 
 // Asks with the setting's text; true when the user accepted, and the setting then holds the answer.

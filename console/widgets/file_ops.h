@@ -1,104 +1,18 @@
-// Opening and closing the program's files, with the messages the user sees
-// when that fails or when a file would be written over.
-//
-// Names are held in code page 437, as typed and shown; the file system's
-// names are UTF-8. file_system_name converts, and only at the call that
-// touches the file system, so a name with ñ is a file named with ñ.
-//
-// A name is reached as any program's open would reach it, links followed as
-// the kernel follows them (so its link protection holds), and what it names
-// is found out before it is opened: only a regular file is ever opened. A
-// FIFO, a terminal or another device, a socket or a folder cannot be read or
-// written here, and never learns that it was looked at.
+// What the user sees and answers of the program's files: the messages of a
+// file that cannot be read or written, and the question before one is written
+// over. Opening and replacing the files themselves is the machine's
+// (platform/files.h), which never speaks to the user: its callers show these.
 #pragma once
 
-#include <sys/types.h>
-
-#include <cstdint>
-#include <cstdio>
-#include <memory>
-#include <span>
 #include <string>
 #include <string_view>
 
-struct OpenFile {
-    std::FILE* stream = nullptr;
-    std::string name;
-
-    OpenFile() = default;
-    OpenFile(const OpenFile&) = delete;
-    OpenFile& operator=(const OpenFile&) = delete;
-    // A stream still open here (the caller left early) is closed unchecked.
-    ~OpenFile();
-};
-
-std::string file_system_name(std::string_view name);
-
-// A failing open never asks the user anything: it just gives null.
-std::unique_ptr<OpenFile> file_open(std::string_view name, const char* mode);
-// True when the stream was closed without error.
-bool file_close(std::unique_ptr<OpenFile> file);
-bool file_exists(std::string_view name);
-
-// These show their own message when the file cannot be opened, and give null.
-std::unique_ptr<OpenFile> open_for_reading(std::string_view name, uint8_t binary);
-std::unique_ptr<OpenFile> open_for_writing(std::string_view name, uint8_t binary);
-
-// What a read took: as many bytes as asked, or fewer at the end of the file.
-struct FileRead {
-    std::size_t count = 0;
-    bool failed = false;  // an error stopped it, after count bytes
-};
-FileRead file_read(OpenFile& file, std::span<uint8_t> bytes);
-
-// The overwrite question of open_for_writing: true when the file does not
-// exist or the user agrees to write over it.
-bool may_write_over(std::string_view name);
-// The question alone, for a file known to exist.
+// The question before a file known to exist is written over: true when the
+// user agrees.
 bool ask_write_over(std::string_view name);
 // The messages of a file that cannot be read or written, shown and waited on.
 void show_cannot_read(std::string_view name);
 void show_cannot_write(std::string_view name);
-
-// A file to be replaced whole: the regular file that the kernel's own open of
-// the name for writing reaches, or nothing yet under that name. Held as the
-// folder the file is in and its name there, so that only what that open
-// reached is replaced.
-struct FileToReplace {
-    int folder = -1;
-    std::string name_in_folder;
-    std::string path;  // the folder's and the name's, as the file system has them
-    bool exists = false;
-    // Of the file found, when it exists.
-    dev_t device = 0;
-    ino_t inode = 0;
-    mode_t mode = 0;
-    uid_t owner = 0;
-    gid_t group = 0;
-    nlink_t links = 0;
-    off_t size = 0;
-
-    FileToReplace() = default;
-    FileToReplace(const FileToReplace&) = delete;
-    FileToReplace& operator=(const FileToReplace&) = delete;
-    ~FileToReplace();
-};
-
-// Null when the kernel refuses the name, or it names anything but a regular
-// file or nothing at all.
-std::unique_ptr<FileToReplace> find_file_to_replace(std::string_view name);
-// The new contents take the name only once they are wholly written and on the
-// disk, and the folder is synced after, and the machine has kept it
-// (file_kept); on any failure the old file is as it was and no new file is
-// left behind. A name that something took meanwhile (a
-// link, even one that leads nowhere) is not replaced.
-//
-// A file that a new one would not stand for whole (another's, of another
-// group, or with other names, hard links) is written over in place instead,
-// its owner, group, links and attributes kept: only when it is as long as the
-// new contents, which one write then replaces without ever leaving it torn;
-// of any other length it is refused. A setuid or setgid bit is dropped either way.
-bool replace_file(FileToReplace& file, std::span<const uint8_t> bytes);
 
 // The name, a dot and the extension; just the name when the extension is empty.
 std::string add_extension(std::string_view name, std::string_view extension);

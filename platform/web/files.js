@@ -2,28 +2,20 @@
 // bringing files in (the button or a drop), with the page's questions and
 // messages; and the question before leaving a game with moves not saved.
 "use strict";
+/* global Module, savedGames */
 
 (function () {
   var page = Module.brincaldo;
   var games = savedGames;
-  var largestUpload = 65536;
   var longestShownName = 40;
   var canvas = document.getElementById("screen");
   var select = document.getElementById("saved");
   var download = document.getElementById("download");
   var remove = document.getElementById("remove");
   var upload = document.getElementById("upload");
+  var bringInButton = document.getElementById("bring-in");
   var message = document.getElementById("file-message");
   var question = document.getElementById("file-question");
-
-  // Why a name is refused, by platform/web/file_names.h's NameRefusal.
-  var refusals = {
-    1: "solo se traen partidas, ficheros que acaban en .brk",
-    2: "no tiene nombre delante de .brk",
-    3: "el nombre, sin .brk, tiene más de 8 caracteres y el juego no lo puede leer",
-    4: "tiene caracteres que el juego no sabe escribir",
-    5: "empieza o acaba en blanco, o tiene dos blancos seguidos, y el juego no lo puede leer"
-  };
 
   function say(lines) {
     message.textContent = [].concat(lines).join("\n");
@@ -35,6 +27,8 @@
     return "«" + (letters.length > longestShownName ? letters.slice(0, longestShownName).join("") + "…" : name) + "»";
   }
 
+  // The saved games, or a line that says there is none.
+  var none = select.options[0];
   function list() {
     var chosen = select.value;
     var names = games.loaded ? games.names() : [];
@@ -45,13 +39,27 @@
       option.textContent = name;
       select.appendChild(option);
     });
+    if (names.length === 0) select.appendChild(none);
     if (names.indexOf(chosen) >= 0) select.value = chosen;
-    download.disabled = remove.disabled = names.length === 0;
+    select.disabled = download.disabled = remove.disabled = names.length === 0;
+    // Bringing files in needs the game's own rules.
+    upload.disabled = bringInButton.disabled = !games.program;
   }
   games.watch(list);
   // What other tabs saved, before the list is opened.
-  select.addEventListener("pointerdown", function () { games.refresh(); });
+  var pointerChose = false;
+  select.addEventListener("pointerdown", function () {
+    pointerChose = true;
+    games.refresh();
+  });
+  select.addEventListener("keydown", function () { pointerChose = false; });
   select.addEventListener("focus", function () { games.refresh(); });
+  // A game chosen with the pointer gives the keys back to the game, as the
+  // buttons do; one chosen with the keys leaves them on the list.
+  select.addEventListener("change", function () {
+    if (pointerChose) canvas.focus();
+    pointerChose = false;
+  });
 
   // A question in the page, as the game asks its own: true for Sí.
   var asking = Promise.resolve();
@@ -81,10 +89,8 @@
 
   download.addEventListener("click", function () {
     var name = select.value;
-    var bytes;
-    try {
-      bytes = games.bytes(name);
-    } catch (e) {
+    var bytes = games.bytes(name);
+    if (bytes === null) {
       list();
       say(shown(name) + " ya no está entre las partidas guardadas.");
       return;
@@ -115,29 +121,47 @@
   });
 
   // The name the folder keeps a file under, by the game's rules
-  // (platform/web/file_names.h): {name} or {refusal}.
-  var encoder = new TextEncoder(), decoder = new TextDecoder();
-  function folderName(name) {
+  // (game/file_names.h): {name} or {refusal}, the reason in words.
+  var encoder = new TextEncoder();
+  function folderName(file) {
     var at = Module._web_name_text(), size = Module._web_name_text_size();
-    var written = encoder.encodeInto(name.normalize("NFC"), Module.HEAPU8.subarray(at, at + size - 1)).written;
+    var written = encoder.encodeInto(file.name.normalize("NFC"), Module.HEAPU8.subarray(at, at + size - 1)).written;
     Module.HEAPU8[at + written] = 0;
-    var refusal = Module._web_folder_name();
-    if (refusal !== 0) return {refusal: refusal};
-    var end = Module.HEAPU8.indexOf(0, at);
-    return {name: decoder.decode(Module.HEAPU8.slice(at, end))};
+    var refusal = Module._web_folder_name(file.size);
+    return refusal !== 0 ? {refusal: reason(refusal)} : {name: page.textAt(at)};
   }
+
+  // Why the bytes are refused, as Leer would read them, or null.
+  function contentRefusal(bytes) {
+    var at = Module._web_file_bytes();
+    var count = Math.min(bytes.length, Module._web_file_bytes_size());
+    Module.HEAPU8.set(bytes.subarray(0, count), at);
+    var refusal = Module._web_file_holds_a_game(count);
+    return refusal !== 0 ? reason(refusal) : null;
+  }
+
+  function reason(refusal) { return page.textAt(Module._web_refusal_reason(refusal)); }
+
+  function refused(file, why) { return shown(file.name) + " no se ha traído: " + why + "."; }
 
   // One file brought in: a line that says what became of it.
   function bringIn(file) {
-    var kept = folderName(file.name);
-    if (kept.refusal) return Promise.resolve(shown(file.name) + " no se ha traído: " + refusals[kept.refusal] + ".");
-    if (file.size > largestUpload)
-      return Promise.resolve(shown(file.name) + " no se ha traído: es demasiado grande para ser una partida.");
-    var name = kept.name, bytes;
+    var kept = folderName(file);
+    if (kept.refusal) return Promise.resolve(refused(file, kept.refusal));
     return file.arrayBuffer().then(function (buffer) {
-      bytes = new Uint8Array(buffer);
-      return games.refresh();
-    }).then(function () {
+      var bytes = new Uint8Array(buffer);
+      var why = contentRefusal(bytes);
+      return why !== null ? refused(file, why) : keep(file, kept.name, bytes);
+    }, function (error) {
+      console.warn("Brincaldo: " + file.name + " could not be read", error);
+      return refused(file, "no se ha podido leer");
+    });
+  }
+
+  // A file that holds a game, kept under its name after asking before it
+  // replaces a saved game.
+  function keep(file, name, bytes) {
+    return games.refresh().then(function () {
       return games.has(name) ? ask("El fichero «" + name + "» ya existe. ¿Grabo sobre él?") : true;
     }).then(function (yes) {
       if (!yes) return shown(name) + " no se ha traído: se queda la partida guardada.";
@@ -146,12 +170,14 @@
         return name === file.name ? "Traído: " + shown(name) + "."
                                   : "Traído " + shown(file.name) + " como " + shown(name) + ".";
       });
-    }, function () {
-      return shown(file.name) + " no se ha traído: no se ha podido leer.";
     });
   }
 
   function bringInAll(files) {
+    if (!games.program) {
+      say("El juego no se ha cargado, y sin él no se traen partidas.");
+      return;
+    }
     if (!games.loaded || !Module.calledRun) {
       say("Espera a que termine de cargar la página.");
       return;
@@ -167,7 +193,7 @@
 
   // The file input itself is hidden: a button of the page's opens its picker,
   // reached by Tab and pressed by Enter or Space as any other.
-  document.getElementById("bring-in").addEventListener("click", function () { upload.click(); });
+  bringInButton.addEventListener("click", function () { upload.click(); });
   upload.addEventListener("change", function (event) {
     var files = Array.from(event.target.files);
     event.target.value = "";
@@ -184,8 +210,7 @@
     if (event.dataTransfer.files.length > 0) bringInAll(event.dataTransfer.files);
   });
 
-  // The program says whether it holds moves no file has (unsaved_work).
-  page.unsavedWork = false;
+  // Leaving now would lose moves no file has, or cut a write on its way.
   window.addEventListener("beforeunload", function (event) {
     if ((page.unsavedWork && !page.finished) || games.busy()) {
       event.preventDefault();
@@ -193,12 +218,16 @@
     }
   });
 
-  var warned = false;
+  // What becomes of the saved games, where it is not what a player expects.
   games.watch(function () {
-    if (games.loaded && !games.available && !warned) {
-      warned = true;
-      say("Este navegador no deja guardar aquí: las partidas grabadas se pierden al cerrar la página.");
-    }
+    if (games.loaded && !games.available)
+      page.notice("storage", "Este navegador no deja guardar nada en esta página: las partidas que grabes duran " +
+                             "mientras la página siga abierta. Descárgalas de la lista para guardarlas.");
+    else if (games.persisted === false)
+      page.notice("storage", "El navegador no promete guardar las partidas: puede borrarlas si le falta sitio, " +
+                             "y en una ventana privada se borran al cerrarla. Descarga las que quieras guardar.");
+    else
+      page.notice("storage", null);
   });
   list();
 })();

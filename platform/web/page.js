@@ -3,6 +3,8 @@
 // image, hands it key events, wakes it and sounds its tones; storage.js keeps
 // its folder and files.js the saved games beside the screen.
 "use strict";
+/* exported Module */
+/* global savedGames */
 
 var Module = (function () {
   var canvas = document.getElementById("screen");
@@ -21,93 +23,143 @@ var Module = (function () {
   var audio = null;
   var running = true;
   var folderLoaded = false;
+  var cursorWatchers = [];
 
+  // The page's interface, whole: what the program calls (through web.cpp's
+  // EM_JS functions) and what the page's other scripts call. A script that
+  // needs a member more declares it here.
   var page = {
-    finished: false,
+    // The program's.
+    show: show,
+    cursor: showCursor,
+    sleep: sleep,
+    toneOn: toneOn,
+    toneOff: toneOff,
+    ended: ended,
+    // True once storage holds the file the program wrote (storage.js).
+    keepFile: function (path) { return savedGames.keepFile(path); },
+    unsavedWork: false,  // the program holds moves no file has (unsaved_work)
 
-    show: function (heap, pointer, x, y, width, height) {
-      if (image === null) {
-        image = new ImageData(new Uint8ClampedArray(heap.buffer, pointer, imageWidth * imageHeight * 4),
-                              imageWidth, imageHeight);
-        document.getElementById("loading").hidden = true;
-      }
-      imageContext.putImageData(image, 0, 0, x, y, width, height);
-      copyImage(x, y, width, height);
-      page.frames += 1;
-      page.lastFrameAt = performance.now();
-      if (page.firstFrameAt === null) page.firstFrameAt = page.lastFrameAt;
-    },
-    // For the tests and the benchmark: frames drawn, when the first and the
-    // last were, and when the last keydown came (all on performance.now()).
+    // The page's scripts'.
+    finished: false,     // the program has ended
+    takingKeys: takingKeys,
+    wakeUp: wakeUp,
+    putText: put,        // a text as UTF-8 at one of the program's buffers
+    textAt: textAt,      // and back
+    // Calls the function with whether a cursor is shown, at each change.
+    watchCursor: function (watcher) { cursorWatchers.push(watcher); },
+    // A line about the page itself under the screen, by its kind; none removes it.
+    notice: notice,
+    // What went wrong, for the player (as a notice) and the developer (the console).
+    fault: fault
+  };
+
+  // What only the tests and the benchmark read: frames drawn, when the first
+  // and the last were, when the last keydown and pointer press came (all on
+  // performance.now()), the program's sleeps ended, the last tones'
+  // frequencies and lengths, the screen's cells, the records storage wrote.
+  var probe = {
     frames: 0,
     firstFrameAt: null,
     lastFrameAt: null,
     lastKeyAt: null,
-    wakeUps: 0,  // the program's sleeps ended
-
-    sleep: function (ms) {
-      return new Promise(function (resolve) {
-        var timer = ms >= 0 ? setTimeout(done, ms) : null;
-        function done() {
-          page.wakeUps += 1;
-          if (timer !== null) clearTimeout(timer);
-          wake = null;
-          resolve();
-        }
-        wake = done;
-      });
-    },
-
-    // The cursor's box over the image, in image pixels, and its colour; its
-    // blink is the box's animation, so the image is not drawn again for it.
-    cursor: function (shown, x, y, width, height, rgb) {
-      if (shown) {
-        cursorBox.style.left = (100 * x / imageWidth) + "%";
-        cursorBox.style.top = (100 * y / imageHeight) + "%";
-        cursorBox.style.width = (100 * width / imageWidth) + "%";
-        cursorBox.style.height = (100 * height / imageHeight) + "%";
-        cursorBox.style.background = "#" + (0x1000000 + rgb).toString(16).slice(1);
-        if (cursorBox.style.animationDuration === "")
-          cursorBox.style.animationDuration = 2 * Module._web_blink_half_ms() + "ms";
-      }
-      cursorBox.hidden = !(shown && running);
-      page.cursorBlinks(!cursorBox.hidden);
-    },
-    // Whether a cursor is shown: the phone's keyboard follows it (pointer.js).
-    cursorBlinks: function () {},
-
-    tones: [],  // the last tones' frequencies and lengths in ms, for the tests
-    toneOn: function (hz) {
-      if (page.tones.length === 100) page.tones.shift();
-      page.tones.push({hz: hz, ms: 0, start: performance.now()});
-      if (audio !== null) toneStarts(hz);
-    },
-
-    toneOff: function () {
-      var last = page.tones[page.tones.length - 1];
-      if (last && last.ms === 0) last.ms = performance.now() - last.start;
-      toneStops();
-    },
-
-    audioState: function () {
-      return audio === null ? "none" : audio.state;
-    },
-
-    ended: function () {
-      running = false;
-      cursorBox.hidden = true;
-      page.cursorBlinks(false);
-      page.finished = true;
-      document.getElementById("ended").hidden = false;
-      document.getElementById("restart").focus();
-    },
-
-    // The screen's cells, character and attribute, for the tests.
+    lastPointerAt: null,
+    wakeUps: 0,
+    tones: [],
+    writes: 0,
+    audioState: function () { return audio === null ? "none" : audio.state; },
     cells: function () {
       var at = Module._web_video_memory();
       return Array.from(Module.HEAPU8.subarray(at, at + 80 * 25 * 2));
     }
   };
+
+  function show(heap, pointer, x, y, width, height) {
+    if (image === null) {
+      image = new ImageData(new Uint8ClampedArray(heap.buffer, pointer, imageWidth * imageHeight * 4),
+                            imageWidth, imageHeight);
+      document.getElementById("loading").hidden = true;
+    }
+    imageContext.putImageData(image, 0, 0, x, y, width, height);
+    copyImage(x, y, width, height);
+    probe.frames += 1;
+    probe.lastFrameAt = performance.now();
+    if (probe.firstFrameAt === null) probe.firstFrameAt = probe.lastFrameAt;
+  }
+
+  function sleep(ms) {
+    return new Promise(function (resolve) {
+      var timer = ms >= 0 ? setTimeout(done, ms) : null;
+      function done() {
+        probe.wakeUps += 1;
+        if (timer !== null) clearTimeout(timer);
+        wake = null;
+        resolve();
+      }
+      wake = done;
+    });
+  }
+
+  // The cursor's box over the image, in image pixels, and its colour; its
+  // blink is the box's animation, so the image is not drawn again for it.
+  function showCursor(shown, x, y, width, height, rgb) {
+    if (shown) {
+      cursorBox.style.left = (100 * x / imageWidth) + "%";
+      cursorBox.style.top = (100 * y / imageHeight) + "%";
+      cursorBox.style.width = (100 * width / imageWidth) + "%";
+      cursorBox.style.height = (100 * height / imageHeight) + "%";
+      cursorBox.style.background = "#" + (0x1000000 + rgb).toString(16).slice(1);
+      if (cursorBox.style.animationDuration === "")
+        cursorBox.style.animationDuration = 2 * Module._web_blink_half_ms() + "ms";
+    }
+    cursorBox.hidden = !(shown && running);
+    cursorShown(!cursorBox.hidden);
+  }
+
+  function cursorShown(shown) {
+    cursorWatchers.forEach(function (watcher) { watcher(shown); });
+  }
+
+  function toneOn(hz) {
+    if (probe.tones.length === 100) probe.tones.shift();
+    probe.tones.push({hz: hz, ms: 0, start: performance.now()});
+    if (audio !== null) toneStarts(hz);
+  }
+
+  function toneOff() {
+    var last = probe.tones[probe.tones.length - 1];
+    if (last && last.ms === 0) last.ms = performance.now() - last.start;
+    toneStops();
+  }
+
+  function ended() {
+    running = false;
+    cursorBox.hidden = true;
+    cursorShown(false);
+    page.finished = true;
+    document.getElementById("ended").hidden = false;
+    document.getElementById("restart").focus();
+  }
+
+  var notices = document.getElementById("notices");
+  function notice(kind, text) {
+    var line = notices.querySelector('[data-kind="' + kind + '"]');
+    if (text === null) {
+      if (line !== null) line.remove();
+      return;
+    }
+    if (line === null) {
+      line = document.createElement("p");
+      line.dataset.kind = kind;
+      notices.appendChild(line);
+    }
+    line.textContent = text;
+  }
+
+  function fault(kind, text, error) {
+    console.error("Brincaldo: " + text, error);
+    notice(kind, text);
+  }
 
   function copyImage(x, y, width, height) {
     var n = wholeScale;
@@ -118,7 +170,6 @@ var Module = (function () {
   function wakeUp() {
     if (wake !== null) wake();
   }
-  page.wakeUp = wakeUp;
 
   // The modifier bits of platform/web/web_keys.h.
   function modifiers(event) {
@@ -136,7 +187,11 @@ var Module = (function () {
     Module.HEAPU8.set(bytes.subarray(0, length), at);
     Module.HEAPU8[at + length] = 0;
   }
-  page.putText = put;
+
+  var decoder = new TextDecoder();
+  function textAt(at) {
+    return decoder.decode(Module.HEAPU8.slice(at, Module.HEAPU8.indexOf(0, at)));
+  }
 
   // The speaker. The context runs only while a tone is due (a running one
   // keeps the machine busy); waking it takes a while, so each tone is
@@ -213,15 +268,25 @@ var Module = (function () {
     if (due.offAt !== null) oscillator.stop(start + (due.offAt - due.onAt) / 1000);
   }
 
+  // A tone ended on the context's clock is still on its way to the speakers
+  // for the output's latency (far longer over Bluetooth); suspended before
+  // then, the context drops it. So it sleeps only after that, and a margin.
+  var heardMarginMs = 100;
+  function heardAfterMs() {
+    return ((audio.outputLatency || 0) + (audio.baseLatency || 0)) * 1000 + heardMarginMs;
+  }
+
   function toneOver() {
     tonesDue -= 1;
-    if (tonesDue === 0) inTurn(function () { return tonesDue === 0 ? audio.suspend() : undefined; });
+    if (tonesDue > 0) return;
+    setTimeout(function () {
+      if (tonesDue === 0) inTurn(function () { return tonesDue === 0 ? audio.suspend() : undefined; });
+    }, heardAfterMs());
   }
 
   function takingKeys() {
     return running && folderLoaded && Module.calledRun;
   }
-  page.takingKeys = takingKeys;
 
   // The saved games' own controls and questions take their keys.
   function forTheFiles(event) {
@@ -234,9 +299,19 @@ var Module = (function () {
     return element !== null && element.id !== "typing" && element.matches("button, select, input, textarea, a[href]");
   }
 
+  // Chromium leaves fullscreen when Esc is held down: the repeats while it
+  // is held are the browser's, not the game's.
+  function heldForTheBrowser(event) {
+    return event.repeat && event.key === "Escape" && document.fullscreenElement !== null;
+  }
+
   document.addEventListener("keydown", function (event) {
     if (!takingKeys() || forTheFiles(event) || onPageControl(document.activeElement)) return;
-    page.lastKeyAt = event.timeStamp;
+    if (heldForTheBrowser(event)) {
+      event.preventDefault();
+      return;
+    }
+    probe.lastKeyAt = event.timeStamp;
     put(Module._web_key_text(), event.key);
     put(Module._web_code_text(), event.code);
     var result = Module._web_key_down(modifiers(event));
@@ -249,6 +324,9 @@ var Module = (function () {
     // Alt released alone opens Firefox's menu bar (and Chromium's menu on
     // some systems), which would then take the next letter from the game.
     if (event.key === "Alt") event.preventDefault();
+    // Chromium's keyup of Caps Lock itself still reports the lock as it was
+    // before the press; its keydown, as every other key event, tells it right.
+    if (event.key === "CapsLock") return;
     if (Module._web_modifiers(modifiers(event))) wakeUp();
   });
   document.addEventListener("pointerdown", function () { setTimeout(startAudio, 0); });
@@ -308,12 +386,20 @@ var Module = (function () {
       return;
     }
     frame.requestFullscreen().then(function () {
-      if (navigator.keyboard && navigator.keyboard.lock) navigator.keyboard.lock(["Escape"]).catch(function () {});
-    }, function () {});
+      notice("fullscreen", null);
+      // Without the lock Esc leaves fullscreen, as in browsers that have none.
+      if (navigator.keyboard && navigator.keyboard.lock)
+        navigator.keyboard.lock(["Escape"]).catch(function (error) { console.warn("Brincaldo: Esc not kept in fullscreen", error); });
+    }, function (error) {
+      fault("fullscreen", "El navegador no ha dejado poner la pantalla completa.", error);
+    });
     canvas.focus({preventScroll: true});
   });
   document.addEventListener("fullscreenchange", function () {
-    fullscreenButton.textContent = document.fullscreenElement ? "Salir de pantalla completa" : "Pantalla completa";
+    var full = document.fullscreenElement !== null;
+    fullscreenButton.textContent = full ? "Salir de pantalla completa" : "Pantalla completa";
+    // The page's gutter for a scroll bar would cut fullscreen short.
+    document.documentElement.classList.toggle("full", full);
   });
 
   document.getElementById("restart").addEventListener("click", function () { location.reload(); });
@@ -323,20 +409,83 @@ var Module = (function () {
   var local = ["localhost", "127.0.0.1", "[::1]"].indexOf(location.hostname) >= 0;
   if ("serviceWorker" in navigator && (location.protocol === "https:" || (location.protocol === "http:" && local))) {
     window.addEventListener("load", function () {
-      // Asked at every load whether the site has changed, as the browser
-      // itself asks only now and then.
+      var served = navigator.serviceWorker.controller !== null;
+      // A new build's worker takes over the open page at once (skipWaiting),
+      // but the page runs the build it loaded until the next load.
+      navigator.serviceWorker.addEventListener("controllerchange", function () {
+        if (served)
+          notice("update", "Hay una versión nueva del juego: se verá la próxima vez que cargues la página.");
+        served = true;
+      });
       navigator.serviceWorker.register("service-worker.js").then(function (registration) {
-        if (registration.active) return registration.update();
-      }).catch(function (error) { console.warn(error); });
+        // Asked at every load whether the site has changed, as the browser
+        // itself asks only now and then; offline, the kept site plays, and
+        // a server out of reach is no fault of the page's.
+        if (registration.active && navigator.onLine) {
+          registration.update().catch(function (error) {
+            console.info("Brincaldo: no new version could be looked for", error);
+          });
+        }
+      }, function (error) {
+        console.warn("Brincaldo: the site could not be kept for playing offline", error);
+      });
     });
+  }
+
+  // A load that fails, and the program's abort, said on the screen with what
+  // the player can do; the saved games stay listed and downloadable.
+  var loadFailed = false;
+  var fromAFile = "El juego no se carga desde un fichero abierto en el navegador (file://): sirve su carpeta por http, " +
+    "como dice el README (python3 -m http.server -b 127.0.0.1 -d build-web/site), y abre http://127.0.0.1:8000/.";
+  function failed(what, error) {
+    if (loadFailed) return;
+    loadFailed = true;
+    running = false;
+    console.error("Brincaldo: " + what, error);
+    var loading = document.getElementById("loading");
+    loading.hidden = false;
+    loading.classList.add("failed");
+    loading.textContent = location.protocol === "file:" ? fromAFile
+      : Module.calledRun
+        ? "El programa se ha parado por un error. Vuelve a cargar la página para seguir; las partidas guardadas no se han perdido."
+        : "El juego no se ha podido cargar (" + what + "). Vuelve a cargar la página; si pasa otra vez, el sitio está incompleto en el servidor.";
+    cursorBox.hidden = true;
+    cursorShown(false);
+    savedGames.loadWithoutProgram();
+  }
+  // The program's script itself missing; an error no one caught while it
+  // loads, or one that came through its own code (which it ends).
+  function stopsTheProgram(error) {
+    return !Module.calledRun || /wasm/.test(String(error && error.stack));
+  }
+  window.addEventListener("error", function (event) {
+    var script = event.target instanceof HTMLScriptElement ? event.target : null;
+    if (script !== null && /brincaldo\.js$/.test(script.src)) failed("falta brincaldo.js", event);
+    else if (script === null && stopsTheProgram(event.error)) failed(String(event.message), event.error);
+  }, true);
+  window.addEventListener("unhandledrejection", function (event) {
+    if (stopsTheProgram(event.reason)) failed(String(event.reason), event.reason);
+  });
+
+  // From a file the browser fetches nothing for the program, and tells the
+  // page nothing of it (its errors are kept from pages of other files): said
+  // at once, and hidden by the first frame should it load all the same.
+  if (location.protocol === "file:") {
+    var loading = document.getElementById("loading");
+    loading.classList.add("failed");
+    loading.textContent = fromAFile;
   }
 
   return {
     brincaldo: page,
+    probe: probe,
     preRun: [function () {
       // The program starts at once; its keys wait for the folder (storage.js),
       // which only they can make it open.
       savedGames.load().then(function () { folderLoaded = true; });
-    }]
+    }],
+    onAbort: function (what) {
+      failed(/wasm|WebAssembly|fetch/i.test(String(what)) ? "falta brincaldo.wasm o está incompleto" : String(what), what);
+    }
   };
 })();

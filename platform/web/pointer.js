@@ -3,6 +3,7 @@
 // phone's keyboard: a tap on the line where the program's cursor waits for
 // text focuses a hidden input, whose text is handed over as keys.
 "use strict";
+/* global Module */
 
 (function () {
   var page = Module.brincaldo;
@@ -25,9 +26,6 @@
   // A tap's own gestures (scrolling, zooming) are not the page's.
   canvas.style.touchAction = "none";
 
-  // For the benchmark: when the last press or wheel turn came, on performance.now().
-  page.lastPointerAt = null;
-
   function place(event) {
     var rect = canvas.getBoundingClientRect();
     return [event.clientX - rect.left, event.clientY - rect.top, rect.width, rect.height];
@@ -39,7 +37,7 @@
 
   function pointer(event, at, pressed) {
     if (!page.takingKeys()) return 0;
-    if (pressed) page.lastPointerAt = event.timeStamp;
+    if (pressed) Module.probe.lastPointerAt = event.timeStamp;
     var result = Module._web_pointer(event.button, pressed ? 1 : 0, at[0], at[1], at[2], at[3]);
     give(result);
     return result;
@@ -98,18 +96,16 @@
   canvas.addEventListener("wheel", function (event) {
     if (!page.takingKeys()) return;
     event.preventDefault();
-    page.lastPointerAt = event.timeStamp;
+    Module.probe.lastPointerAt = event.timeStamp;
     var at = place(event);
     give(Module._web_wheel(event.deltaY, event.deltaMode, at[0], at[1], at[2], at[3]));
   }, {passive: false});
 
   // The keyboard closes when the program stops waiting for text.
-  var cursorBlinks = page.cursorBlinks;
-  page.cursorBlinks = function (blinking) {
-    cursorBlinks(blinking);
-    if (!blinking && document.activeElement === typing) typing.blur();
+  page.watchCursor(function (shown) {
+    if (!shown && document.activeElement === typing) typing.blur();
     keepCursorLineInView();
-  };
+  });
 
   // The phone's keyboard covers the window's bottom, which leaves the visual
   // viewport shorter than the page's: the page scrolls the cursor's line into

@@ -3,8 +3,12 @@
 // page brings in or removes, is written to IndexedDB as that one record; the
 // folder is never written back whole, so tabs of the page never undo each
 // other. Loading fills the folder in memory and writes nothing. One storage
-// operation at a time; each ends, done or failed, within a few seconds.
+// operation at a time; each ends, done or failed, within a few seconds. Where
+// the browser gives the page no storage, the folder lives in memory alone,
+// for as long as the page.
 "use strict";
+/* exported savedGames */
+/* global Module */
 
 var savedGames = (function () {
   var folder = "/brincaldo";
@@ -25,13 +29,19 @@ var savedGames = (function () {
   // Files whose writes are on their way: a refresh leaves them as they are.
   var pending = new Map();
   var watchers = [];
+  // Whether the folder is in the program's memory: from its start until the
+  // page ends, even if the program stopped meanwhile.
+  var inMemory = false;
   var channel = typeof BroadcastChannel === "function" ? new BroadcastChannel("brincaldo" + folder) : null;
 
   var games = {
     folder: folder,
     loaded: false,
     available: true,  // false where the browser gives the page no storage
-    writes: 0,        // records written or removed, for the tests
+    // Whether the browser has promised not to remove what storage holds:
+    // null until asked (at the first file kept), "asked", then true or false.
+    persisted: null,
+    program: true,    // false once the program stopped, or failed to load
 
     // Fills the folder in memory from storage; call once, when the file
     // system is ready.
@@ -39,6 +49,7 @@ var savedGames = (function () {
       var FS = Module.FS;
       FS.mkdir(folder);
       FS.chdir(folder);
+      inMemory = true;
       return refresh().then(function () {
         games.loaded = true;
         changed();
@@ -50,7 +61,10 @@ var savedGames = (function () {
     // the folder holds again what storage does.
     keepFile: function (path) {
       var name = nameInFolder(path);
-      if (name === null) return Promise.resolve(true);
+      if (name === null || !games.available) {
+        changed();
+        return Promise.resolve(true);
+      }
       var bytes = Module.FS.readFile(folder + "/" + name);
       return change(name, function (deadline) { return put(name, bytes, deadline); },
                     function () { keep(name, bytes); },
@@ -62,11 +76,13 @@ var savedGames = (function () {
 
     // A file brought in: into storage first, into the folder once it is there.
     bringIn: function (name, bytes) {
+      if (!games.available) return inMemoryAlone(function () { setInMemory(name, bytes); });
       return change(name, function (deadline) { return put(name, bytes, deadline); },
                     function () { keep(name, bytes); }, function () {});
     },
 
     remove: function (name) {
+      if (!games.available) return inMemoryAlone(function () { removeFromMemory(name); });
       return change(name, function (deadline) {
         return transact("readwrite", deadline, function (store) { store.delete(folder + "/" + name); });
       }, function () {
@@ -79,16 +95,38 @@ var savedGames = (function () {
     // tabs left it.
     refresh: function () { return games.loaded ? refresh() : Promise.resolve(); },
 
-    // The files of the folder, sorted; a hidden name is no saved game (a
-    // save cut short may leave one).
+    // The files of the folder, sorted; a name with a leading dot too, which
+    // the game saves as it saves any other. Without the folder in memory
+    // (the program never loaded), those storage holds.
     names: function () {
+      if (!inMemory) return Array.from(kept.keys()).sort();
       var FS = Module.FS;
       return FS.readdir(folder).filter(function (name) {
-        return name.charAt(0) !== "." && FS.isFile(FS.stat(folder + "/" + name).mode);
+        return FS.isFile(FS.stat(folder + "/" + name).mode);
       }).sort();
     },
 
-    bytes: function (name) { return Module.FS.readFile(folder + "/" + name); },
+    // The file's bytes, or null when the folder no longer has it.
+    bytes: function (name) {
+      if (!inMemory) return kept.has(name) ? kept.get(name) : null;
+      var found = Module.FS.analyzePath(folder + "/" + name);
+      return found.exists ? Module.FS.readFile(folder + "/" + name) : null;
+    },
+
+    // The program stopped, or never loaded: the saved games listed from
+    // the folder it had, or from storage alone.
+    loadWithoutProgram: function () {
+      if (!games.program) return;
+      games.program = false;
+      if (inMemory) {
+        changed();
+        return;
+      }
+      refresh().then(function () {
+        games.loaded = true;
+        changed();
+      });
+    },
 
     has: function (name) { return games.names().indexOf(name) >= 0; },
 
@@ -105,11 +143,12 @@ var savedGames = (function () {
     var deadline = performance.now() + answerMs;
     mark(name, 1);
     return queued(function () { return write(deadline); }).then(function () {
-      games.writes += 1;
+      Module.probe.writes += 1;
       stored();
       told(name);
       return true;
-    }, function () {
+    }, function (error) {
+      console.warn("Brincaldo: storage did not take " + name, error);
       failed();
       return false;
     }).then(function (done) {
@@ -119,9 +158,39 @@ var savedGames = (function () {
     });
   }
 
+  // A change the folder in memory alone takes, where there is no storage.
+  function inMemoryAlone(step) {
+    step();
+    changed();
+    return Promise.resolve(true);
+  }
+
+  // Asked once a file is kept, which is when a player has something to lose:
+  // a browser short of room may otherwise remove the page's storage whole.
+  function askToKeep() {
+    if (games.persisted !== null) return;
+    if (!navigator.storage || !navigator.storage.persist) {
+      games.persisted = false;
+      changed();
+      return;
+    }
+    games.persisted = "asked";
+    navigator.storage.persisted().then(function (already) {
+      return already || navigator.storage.persist();
+    }).then(function (granted) {
+      games.persisted = granted;
+      changed();
+    }, function (error) {
+      console.warn("Brincaldo: the browser did not answer whether it keeps the saved games", error);
+      games.persisted = false;
+      changed();
+    });
+  }
+
   function keep(name, bytes) {
     kept.set(name, bytes);
     setInMemory(name, bytes);
+    askToKeep();
   }
 
   function changed() {
@@ -135,14 +204,10 @@ var savedGames = (function () {
 
   // The name of a file directly in the folder, or null.
   function nameInFolder(path) {
-    var found;
-    try {
-      found = Module.FS.lookupPath(path).path;
-    } catch (e) {
-      return null;
-    }
-    var name = found.slice(folder.length + 1);
-    return found.indexOf(folder + "/") === 0 && name.indexOf("/") < 0 ? name : null;
+    var found = Module.FS.analyzePath(path);
+    if (!found.exists) return null;
+    var name = found.path.slice(folder.length + 1);
+    return found.path.indexOf(folder + "/") === 0 && name.indexOf("/") < 0 ? name : null;
   }
 
   function sameBytes(a, b) {
@@ -151,19 +216,20 @@ var savedGames = (function () {
     return true;
   }
 
+  // The folder in memory, where the program runs.
   function setInMemory(name, bytes) {
+    if (!inMemory) return;
     var path = folder + "/" + name;
     var FS = Module.FS;
-    try {
-      if (FS.isFile(FS.stat(path).mode) && sameBytes(FS.readFile(path), bytes)) return;
-    } catch (e) {}
+    var found = FS.analyzePath(path);
+    if (found.exists && FS.isFile(found.object.mode) && sameBytes(FS.readFile(path), bytes)) return;
     FS.writeFile(path, bytes);
   }
 
   function removeFromMemory(name) {
-    try {
-      Module.FS.unlink(folder + "/" + name);
-    } catch (e) {}
+    if (!inMemory) return;
+    var path = folder + "/" + name;
+    if (Module.FS.analyzePath(path).exists) Module.FS.unlink(path);
   }
 
   // Other tabs hear of each change, and bring their folders up to storage.
@@ -204,7 +270,8 @@ var savedGames = (function () {
         setInMemory(name, bytes);
       });
       if (games.loaded && before !== games.names().join("/")) changed();
-    }, function () {
+    }, function (error) {
+      console.warn("Brincaldo: the saved games could not be read from storage", error);
       if (!games.loaded) games.available = false;
     });
     return waitingRefresh;
@@ -303,6 +370,5 @@ var savedGames = (function () {
     });
   }
 
-  Module.brincaldo.keepFile = games.keepFile;
   return games;
 })();

@@ -17,7 +17,6 @@
 #include "platform/key_buffer.h"
 #include "platform/key_wait.h"
 #include "platform/platform.h"
-#include "platform/web/file_names.h"
 #include "platform/screen_image.h"
 #include "platform/web/web_keys.h"
 #include "platform/web/web_pointer.h"
@@ -117,11 +116,6 @@ double ms_until_tick(int32_t tick) {
 char key_text[64];
 char code_text[64];
 
-// The name of a file brought in, which the page writes here as UTF-8 before
-// it calls web_folder_name; room for any name a system gives a file, and a
-// longer one cut still refused.
-char name_text[1024];
-
 }  // namespace
 
 // What the page calls.
@@ -129,19 +123,6 @@ extern "C" {
 
 EMSCRIPTEN_KEEPALIVE char* web_key_text() { return key_text; }
 EMSCRIPTEN_KEEPALIVE char* web_code_text() { return code_text; }
-EMSCRIPTEN_KEEPALIVE char* web_name_text() { return name_text; }
-EMSCRIPTEN_KEEPALIVE int web_name_text_size() { return sizeof name_text; }
-
-// The name the game folder keeps a file brought in under, written back at
-// web_name_text, or why it is refused (a NameRefusal other than none).
-EMSCRIPTEN_KEEPALIVE int web_folder_name() {
-    FolderName kept = folder_name_of(name_text);
-    if (kept.refusal == NameRefusal::none) {
-        kept.name.copy(name_text, sizeof name_text - 1);
-        name_text[std::min(kept.name.size(), sizeof name_text - 1)] = '\0';
-    }
-    return static_cast<int>(kept.refusal);
-}
 
 // A keydown: what it gives the program; bit 0 of the result asks the page to
 // prevent the browser's own action, bit 1 to wake the program.

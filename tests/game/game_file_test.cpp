@@ -7,16 +7,19 @@
 #include <sys/syscall.h>
 #include <sys/un.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <csignal>
 #include <cstring>
 #include <fstream>
+#include <map>
 
 #include "console/cp437_text.h"
 #include "game/board.h"
 #include "game/game.h"
 #include "game/record.h"
+#include "platform/posix/leftovers.h"
 #include "tests/game/game_file_bytes.h"
 #include "tests/game/game_script.h"
 #include "tests/support/fixture.h"
@@ -27,6 +30,7 @@ namespace {
 using GameFile = FolderTest;
 using Bytes = std::vector<uint8_t>;
 
+// Not a game: a file that the program never writes over.
 const Bytes old_content = {'v', 'i', 'e', 'j', 'o'};
 
 void record_moves(const std::vector<Jump>& moves, int16_t current) {
@@ -36,6 +40,17 @@ void record_moves(const std::vector<Jump>& moves, int16_t current) {
     }
     game.record.last = static_cast<int16_t>(moves.size() - 1);
     game.record.current = current;
+}
+
+const Bytes old_game = game_file_bytes(60, {{3, 3, 0, 0}});
+const Bytes new_game = game_file_bytes(0, with_removal({3, 3, 0, 0}, {{1, 3, 3, 3}}));
+
+void record_new_game() { record_moves(with_removal({3, 3, 0, 0}, {{1, 3, 3, 3}}), 1); }
+
+struct stat stat_of(const char* name) {
+    struct stat found {};
+    EXPECT_EQ(stat(name, &found), 0) << name;
+    return found;
 }
 
 // A game in the middle of play, with something in every field a load may touch.
@@ -123,35 +138,31 @@ void make_socket(const char* name) {
     close(fd);
 }
 
-// The kernel's protection of links in shared folders (fs.protected_symlinks),
-// turned on for a test where the machine lets it, and back as found after.
-class ProtectedLinks {
-public:
-    ProtectedLinks() {
-        std::ifstream(setting) >> found;
-        if (found == "1") return;
-        std::ofstream(setting) << "1\n";
-        changed = is_on();
-    }
-    ~ProtectedLinks() {
-        if (changed) std::ofstream(setting) << found << "\n";
-    }
-    ProtectedLinks(const ProtectedLinks&) = delete;
-    ProtectedLinks& operator=(const ProtectedLinks&) = delete;
+constexpr uid_t another_user = 65534;
+constexpr uid_t yet_another_user = 65533;
 
-    bool is_on() const {
-        std::string now;
-        std::ifstream(setting) >> now;
-        return now == "1";
+// A file-size limit (ulimit -f) for the test's own process, lifted when it
+// ends. The program ignores the signal of a file grown too large from its
+// start, and so does this test meanwhile.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) : previous_handler(std::signal(SIGXFSZ, SIG_IGN)) {
+        getrlimit(RLIMIT_FSIZE, &found);
+        rlimit small = found;
+        small.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &small);
     }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &found);
+        std::signal(SIGXFSZ, previous_handler);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
 
 private:
-    static constexpr const char* setting = "/proc/sys/fs/protected_symlinks";
-    std::string found;
-    bool changed = false;
+    void (*previous_handler)(int);
+    rlimit found{};
 };
-
-constexpr uid_t another_user = 65534;
 
 }  // namespace
 
@@ -478,7 +489,7 @@ TEST_F(GameFile, AFifoWhoseOtherEndWaitsIsNeitherOpenedNorWoken) {
 
 TEST_F(GameFile, ASaveThroughALinkReplacesOnlyTheRegularFileItReaches) {
     std::filesystem::create_directory("OTRA");
-    write_bytes("OTRA/VIEJA.brk", old_content);
+    write_bytes("OTRA/VIEJA.brk", old_game);
     std::filesystem::create_symlink("OTRA/VIEJA.brk", "ENLACE.brk");
     std::filesystem::create_symlink("OTRA/NOHAY.brk", "ROTO.brk");
     std::filesystem::create_symlink("BUCLE.brk", "VUELTA.brk");
@@ -508,30 +519,60 @@ TEST_F(GameFile, ASaveThroughALinkReplacesOnlyTheRegularFileItReaches) {
 }
 
 TEST_F(GameFile, ALinkPlantedInASharedFolderByAnotherUserIsNotFollowed) {
-    if (geteuid() != 0)
-        GTEST_SKIP() << "planting another user's link and turning on link protection need root";
-    ProtectedLinks protection;
-    if (!protection.is_on()) GTEST_SKIP() << "fs.protected_symlinks cannot be turned on here";
-    // A sticky folder that anyone may write in, as /tmp, and in it another
-    // user's links to a file of ours and to a name of ours that is free.
+    if (geteuid() != 0) GTEST_SKIP() << "links of other users' need root";
+    // Whatever fs.protected_symlinks says: the program follows such a link
+    // itself, one step at a time, so the kernel never follows it.
+    // A sticky folder that anyone may write in, as /tmp, of a user's of its
+    // own. In it, links to files of ours that each may follow or not.
     std::filesystem::create_directory("COMUN");
+    ASSERT_EQ(chown("COMUN", yet_another_user, yet_another_user), 0);
     std::filesystem::permissions("COMUN", std::filesystem::perms(01777));
-    write_bytes("VICTIMA", old_content);
-    std::filesystem::create_symlink(folder / "VICTIMA", "COMUN/PARTIDA.brk");
-    std::filesystem::create_symlink(folder / "NUEVA", "COMUN/NUEVA.brk");
-    for (const char* link : {"COMUN/PARTIDA.brk", "COMUN/NUEVA.brk"})
-        ASSERT_EQ(lchown(link, another_user, another_user), 0);
-    record_moves({{3, 3, 0, 0}}, 0);
+    struct Link {
+        const char* name;
+        uid_t owner;
+        const char* target;
+    };
+    const Link planted[] = {
+        {"PARTIDA.brk", another_user, "VICTIMA"},
+        {"NUEVA.brk", another_user, "NUEVA"},  // a name of ours that is free
+        // Our own link, through another user's beside it.
+        {"MIA.brk", 0, "COMUN/PLANTADA"},
+        {"PLANTADA", another_user, "VICTIMA"},
+    };
+    const Link followed[] = {{"SUYA.brk", yet_another_user, "DEL_DUENO.brk"},
+                             {"NUESTRA.brk", 0, "PROPIA.brk"}};
+    for (const auto& links : {std::span<const Link>(planted), std::span<const Link>(followed)}) {
+        for (const Link& link : links) {
+            std::filesystem::create_symlink(folder / link.target, std::string("COMUN/") + link.name);
+            ASSERT_EQ(lchown((std::string("COMUN/") + link.name).c_str(), link.owner, link.owner), 0);
+        }
+    }
+    for (const char* file : {"VICTIMA", "DEL_DUENO.brk", "PROPIA.brk"}) write_bytes(file, old_game);
+    record_new_game();
 
     game_directory = "COMUN/";
-    for (const char* name : {"PARTIDA", "NUEVA"}) {
+    for (const char* name : {"PARTIDA", "NUEVA", "MIA"}) {
         SCOPED_TRACE(name);
         expect_refused_for_reading_and_saving(name);
     }
-    EXPECT_EQ(read_bytes("VICTIMA"), old_content);
+    EXPECT_EQ(read_bytes("VICTIMA"), old_game);
     EXPECT_FALSE(std::filesystem::exists(folder / "NUEVA"));
-    EXPECT_EQ(folder_entries("COMUN"), (std::vector<std::string>{"NUEVA.brk", "PARTIDA.brk"}));
-    EXPECT_TRUE(std::filesystem::is_symlink("COMUN/PARTIDA.brk"));
+
+    // The folder's owner's links and ours are followed, as the kernel follows them.
+    record_new_game();
+    game.elapsed_seconds = 0;
+    for (const char* name : {"SUYA", "NUESTRA"}) {
+        SCOPED_TRACE(name);
+        scripted::keys({'s', key_enter});
+        save(name);
+        scripted::key(key_enter);
+        load(name);
+        expect_loaded(with_removal({3, 3, 0, 0}, {{1, 3, 3, 3}}), 0);
+    }
+    EXPECT_EQ(read_bytes("DEL_DUENO.brk"), new_game);
+    EXPECT_EQ(read_bytes("PROPIA.brk"), new_game);
+    EXPECT_EQ(folder_entries("COMUN"), (std::vector<std::string>{"MIA.brk", "NUESTRA.brk", "NUEVA.brk",
+                                                                 "PARTIDA.brk", "PLANTADA", "SUYA.brk"}));
 }
 
 TEST_F(GameFile, ADirectoryWithoutItsSeparatorRunsIntoTheName) {
@@ -563,19 +604,19 @@ TEST_F(GameFile, ANameWithAnAccentedLetterIsAFileWithThatLetter) {
 }
 
 TEST_F(GameFile, WritingOverDeclinedLeavesTheFileAndShowsNothingMore) {
-    write_bytes("PARTIDA.brk", old_content);
+    write_bytes("PARTIDA.brk", old_game);
     record_moves({{3, 3, 0, 0}}, 0);
     run_until_waiting([] { save("PARTIDA"); });
     EXPECT_EQ(hint_line(0), "El fichero \"PARTIDA.brk\" ya existe. ¿Grabo sobre él?");
     scripted::key('n');
     save("PARTIDA");
-    EXPECT_EQ(read_bytes("PARTIDA.brk"), old_content);
+    EXPECT_EQ(read_bytes("PARTIDA.brk"), old_game);
     EXPECT_EQ(folder_entries(folder), std::vector<std::string>{"PARTIDA.brk"});
     expect_status_lines_blank();
 }
 
 TEST_F(GameFile, WritingOverKeepsThePermissionsAndReplacesTheTargetOfALink) {
-    write_bytes("PARTIDA.brk", old_content);
+    write_bytes("PARTIDA.brk", old_game);
     std::filesystem::permissions("PARTIDA.brk", std::filesystem::perms(0640));
     std::filesystem::create_symlink("PARTIDA.brk", "ENLACE.brk");
     record_moves({{3, 3, 0, 0}}, 0);
@@ -597,7 +638,7 @@ TEST_F(GameFile, WritingOverKeepsThePermissionsAndReplacesTheTargetOfALink) {
 TEST_F(GameFile, AFailedSaveSaysSoAndLeavesTheOldFileAndNoTemporaryFile) {
     write_bytes("PLANO", {});
     std::filesystem::create_directory("CARPETA.brk");
-    write_bytes("PARTIDA.brk", old_content);
+    write_bytes("PARTIDA.brk", old_game);
     record_moves(whole_winning_game, 31);
     struct Case {
         const char* directory;
@@ -613,49 +654,141 @@ TEST_F(GameFile, AFailedSaveSaysSoAndLeavesTheOldFileAndNoTemporaryFile) {
         EXPECT_TRUE(std::filesystem::is_empty("CARPETA.brk"));
     }
 
-    // A write that stops short, as on a full disk. The program ignores the
-    // signal of a file grown too large from its start, and so does this test.
+    // A write that stops short, as on a full disk.
     game_directory = "";
-    rlimit limit{};
-    getrlimit(RLIMIT_FSIZE, &limit);
-    rlimit small = limit;
-    small.rlim_cur = 40;
-    auto previous_handler = std::signal(SIGXFSZ, SIG_IGN);
-    setrlimit(RLIMIT_FSIZE, &small);
     scripted::key('s');
-    run_until_waiting([] { save("PARTIDA"); });
-    setrlimit(RLIMIT_FSIZE, &limit);
-    std::signal(SIGXFSZ, previous_handler);
+    {
+        FileSizeLimit limit(40);
+        run_until_waiting([] { save("PARTIDA"); });
+    }
     EXPECT_EQ(hint_line(0), "En el fichero \"PARTIDA.brk\" no se puede grabar");
-    EXPECT_EQ(read_bytes("PARTIDA.brk"), old_content);
+    EXPECT_EQ(read_bytes("PARTIDA.brk"), old_game);
     EXPECT_EQ(folder_entries(folder), (std::vector<std::string>{"CARPETA.brk", "PARTIDA.brk", "PLANO"}));
+}
+
+TEST_F(GameFile, AFileThatIsNotAGamesLengthIsNeverWrittenOver) {
+    Bytes longer = old_game;
+    longer.push_back(0);
+    write_bytes("CORTA.brk", old_content);
+    write_bytes("VACIA.brk", {});
+    write_bytes("LARGA.brk", longer);
+    write_bytes("DIARIO", Bytes(5000, 'd'));
+    std::filesystem::create_symlink("DIARIO", "ENLACE.brk");
+    record_new_game();
+    for (const char* name : {"CORTA", "VACIA", "LARGA", "ENLACE"}) {
+        SCOPED_TRACE(name);
+        run_until_waiting([&] { save(name); });
+        EXPECT_EQ(hint_line(0), std::string("En el fichero \"") + name + ".brk\" no se puede grabar")
+            << "refused at once, not asked about";
+    }
+    EXPECT_EQ(read_bytes("CORTA.brk"), old_content);
+    EXPECT_TRUE(read_bytes("VACIA.brk").empty());
+    EXPECT_EQ(read_bytes("LARGA.brk"), longer);
+    EXPECT_EQ(read_bytes("DIARIO"), Bytes(5000, 'd'));
+    EXPECT_EQ(folder_entries(folder),
+              (std::vector<std::string>{"CORTA.brk", "DIARIO", "ENLACE.brk", "LARGA.brk", "VACIA.brk"}));
+}
+
+namespace {
+
+// An access or default ACL as the file system holds it (the kernel's form of
+// the attribute): a version, then each entry's tag, permissions and id.
+struct AclEntry {
+    uint16_t tag;
+    uint16_t permissions;
+    uint32_t id = 0xFFFFFFFF;  // none: the owner's, the group's, the mask, the others'
+};
+constexpr uint16_t acl_owner = 0x01, acl_user = 0x02, acl_group = 0x04, acl_mask = 0x10, acl_others = 0x20;
+
+std::string acl_value(std::initializer_list<AclEntry> entries) {
+    auto put = [](std::string& value, uint32_t number, int bytes) {
+        for (int i = 0; i < bytes; ++i) value += static_cast<char>(number >> (8 * i) & 0xFF);
+    };
+    std::string value;
+    put(value, 2, 4);
+    for (const AclEntry& entry : entries) {
+        put(value, entry.tag, 2);
+        put(value, entry.permissions, 2);
+        put(value, entry.id, 4);
+    }
+    return value;
+}
+
+bool set_attribute(const char* path, const char* name, const std::string& value) {
+    return setxattr(path, name, value.data(), value.size(), 0) == 0;
+}
+
+// A file's extended attributes but the system's own labels (security.*).
+std::map<std::string, std::string> attributes_of(const char* path) {
+    std::string names(65536, '\0');
+    ssize_t size = listxattr(path, names.data(), names.size());
+    EXPECT_GE(size, 0) << path;
+    names.resize(static_cast<std::size_t>(std::max<ssize_t>(size, 0)));
+    std::map<std::string, std::string> attributes;
+    for (std::size_t start = 0; start < names.size(); start = names.find('\0', start) + 1) {
+        std::string name = names.c_str() + start;
+        if (name.starts_with("security.")) continue;
+        std::string value(65536, '\0');
+        ssize_t length = getxattr(path, name.c_str(), value.data(), value.size());
+        value.resize(static_cast<std::size_t>(std::max<ssize_t>(length, 0)));
+        attributes[name] = value;
+    }
+    return attributes;
+}
+
+}  // namespace
+
+// Run by root too, as an unprivileged user (tests/unprivileged.sh).
+TEST_F(GameFile, SavingOverOnesOwnFileKeepsItsAclAndAttributesAndNeverWidensTheGroup) {
+    // 0640, and another user given rw: the group's bits show the ACL's mask, rw-.
+    const std::string own_acl = acl_value(
+        {{acl_owner, 6}, {acl_user, 6, another_user}, {acl_group, 4}, {acl_mask, 6}, {acl_others, 0}});
+    // A folder whose default ACL would give any new file entries of its own.
+    std::filesystem::create_directory("COMPARTIDA");
+    const std::string folder_acl = acl_value(
+        {{acl_owner, 7}, {acl_user, 7, yet_another_user}, {acl_group, 5}, {acl_mask, 7}, {acl_others, 0}});
+    if (!set_attribute("COMPARTIDA", "system.posix_acl_default", folder_acl))
+        GTEST_SKIP() << "this file system keeps no ACLs: " << std::strerror(errno);
+    const char* paths[] = {"PARTIDA.brk", "COMPARTIDA/PROPIA.brk", "COMPARTIDA/SIN.brk"};
+    for (const char* path : paths) {
+        write_bytes(path, old_game);
+        // The file as made in the folder took the folder's; its own is none, or ours.
+        removexattr(path, "system.posix_acl_access");
+        ASSERT_EQ(chmod(path, 0640), 0);
+    }
+    for (const char* path : {"PARTIDA.brk", "COMPARTIDA/PROPIA.brk"}) {
+        ASSERT_TRUE(set_attribute(path, "system.posix_acl_access", own_acl)) << std::strerror(errno);
+        if (!set_attribute(path, "user.nota", "la del martes"))
+            GTEST_SKIP() << "this file system keeps no user attributes: " << std::strerror(errno);
+    }
+    record_new_game();
+    for (const char* path : paths) {
+        SCOPED_TRACE(path);
+        const struct stat before = stat_of(path);
+        const auto attributes_before = attributes_of(path);
+        std::string name(path);
+        game_directory = name.substr(0, name.rfind('/') + 1);
+        scripted::keys({'s', key_enter});
+        save(name.substr(game_directory.size(), name.size() - game_directory.size() - 4));
+        EXPECT_EQ(read_bytes(path), new_game);
+        EXPECT_NE(stat_of(path).st_ino, before.st_ino) << "a new file, of its own";
+        EXPECT_EQ(stat_of(path).st_mode, before.st_mode);
+        EXPECT_EQ(attributes_of(path), attributes_before);
+    }
+    EXPECT_EQ(attributes_of("COMPARTIDA/SIN.brk").count("system.posix_acl_access"), 0u);
+    EXPECT_EQ(attributes_of("PARTIDA.brk").at("user.nota"), "la del martes");
 }
 
 // Run by root too, as an unprivileged user (tests/unprivileged.sh).
 TEST_F(GameFile, AWriteProtectedFileIsNotReplaced) {
     if (geteuid() == 0) GTEST_SKIP() << "write protection does not hold for root";
-    write_bytes("PARTIDA.brk", old_content);
+    write_bytes("PARTIDA.brk", old_game);
     std::filesystem::permissions("PARTIDA.brk", std::filesystem::perms(0444));
     record_moves({{3, 3, 0, 0}}, 0);
     run_until_waiting([] { save("PARTIDA"); });
     EXPECT_EQ(hint_line(0), "En el fichero \"PARTIDA.brk\" no se puede grabar");
-    EXPECT_EQ(read_bytes("PARTIDA.brk"), old_content);
+    EXPECT_EQ(read_bytes("PARTIDA.brk"), old_game);
 }
-
-namespace {
-
-struct stat stat_of(const char* name) {
-    struct stat found {};
-    EXPECT_EQ(stat(name, &found), 0) << name;
-    return found;
-}
-
-const Bytes old_game = game_file_bytes(60, {{3, 3, 0, 0}});
-const Bytes new_game = game_file_bytes(0, with_removal({3, 3, 0, 0}, {{1, 3, 3, 3}}));
-
-void record_new_game() { record_moves(with_removal({3, 3, 0, 0}, {{1, 3, 3, 3}}), 1); }
-
-}  // namespace
 
 TEST_F(GameFile, WritingOverAFileWithOtherNamesWritesItInPlaceSoThatEveryNameHoldsTheNewGame) {
     write_bytes("PARTIDA.brk", old_game);
@@ -670,15 +803,17 @@ TEST_F(GameFile, WritingOverAFileWithOtherNamesWritesItInPlaceSoThatEveryNameHol
     EXPECT_EQ(stat_of("PARTIDA.brk").st_nlink, 2u);
     EXPECT_EQ(folder_entries(folder), (std::vector<std::string>{"OTRO.brk", "PARTIDA.brk"}));
 
-    // Of another length, one write could leave it torn: refused, untouched.
-    write_bytes("CORTA.brk", old_content);
-    std::filesystem::create_hard_link("CORTA.brk", "CORTA2.brk");
+    // Under a file-size limit that one write would run into, it would stop
+    // short and leave the file torn: refused, every name holding the game before.
+    record_moves({{3, 3, 0, 0}}, 0);
     scripted::key('s');
-    run_until_waiting([] { save("CORTA"); });
-    EXPECT_EQ(hint_line(0), "En el fichero \"CORTA.brk\" no se puede grabar");
-    EXPECT_EQ(read_bytes("CORTA.brk"), old_content);
-    EXPECT_EQ(folder_entries(folder),
-              (std::vector<std::string>{"CORTA.brk", "CORTA2.brk", "OTRO.brk", "PARTIDA.brk"}));
+    {
+        FileSizeLimit limit(40);
+        run_until_waiting([] { save("PARTIDA"); });
+    }
+    EXPECT_EQ(hint_line(0), "En el fichero \"PARTIDA.brk\" no se puede grabar");
+    EXPECT_EQ(read_bytes("PARTIDA.brk"), new_game);
+    EXPECT_EQ(read_bytes("OTRO.brk"), new_game);
 }
 
 TEST_F(GameFile, SavingOverAnotherUsersFileKeepsItTheirsAndDropsASetuidBit) {
@@ -727,21 +862,27 @@ void leave_behind(const std::string& name, int seconds_ago) {
 }  // namespace
 
 TEST_F(GameFile, ASaveRemovesTheHiddenFilesThatSavesCutShortLeftIfTheyAreTheUsersAndAMinuteOld) {
-    std::vector<std::string> kept = {".PARTIDA.brk.brincaldo-Ab3dE9",
-                                     ".bashrc.backup",
-                                     "PARTIDA.brk.Ab3dE9",
-                                     ".X.brincaldo-123",
-                                     ".ENLACE.brk.brincaldo-zzzzzz",
-                                     ".CARPETA.brk.brincaldo-000000"};
-    leave_behind(".VIEJA.brk.brincaldo-Q1w2E3", 90);
-    leave_behind(".OTRA.brincaldo-aaaaaa", 3600);
-    leave_behind(kept[0], 30);  // a save that may still be running
-    for (std::size_t i = 1; i < 4; ++i) leave_behind(kept[i], 3600);
-    std::filesystem::create_symlink(".VIEJA.brk.brincaldo-Q1w2E3", kept[4]);
-    std::filesystem::create_directory(kept[5]);
-    std::filesystem::last_write_time(kept[5], std::filesystem::last_write_time(kept[1]));
+    // Made as a save makes them.
+    const std::string old_leftover = temporary_name("VIEJA.brk");
+    const std::string young_leftover = temporary_name("PARTIDA.brk");
+    std::string misspelt = temporary_name("X.brk");
+    misspelt.back() = misspelt.back() == 'a' ? 'b' : 'a';
+    std::vector<std::string> kept = {young_leftover, misspelt,
+                                     // Hidden files of the user's that only look so.
+                                     ".vimrc.brincaldo-config", ".real.brk.brincaldo-backup",
+                                     ".a.brincaldo-AAAAAA", "...brincaldo-AAAAAA", ".bashrc.backup",
+                                     "PARTIDA.brk.Ab3dE9", ".X.brincaldo-123",
+                                     // Made as a save makes them, but no file of a save's.
+                                     temporary_name("ENLACE.brk"), temporary_name("CARPETA.brk")};
+    leave_behind(old_leftover, 90);
+    leave_behind(temporary_name("OTRA"), 3600);
+    leave_behind(young_leftover, 30);  // a save that may still be running
+    for (std::size_t i = 1; i < 9; ++i) leave_behind(kept[i], 3600);
+    std::filesystem::create_symlink(old_leftover, kept[9]);
+    std::filesystem::create_directory(kept[10]);
+    std::filesystem::last_write_time(kept[10], std::filesystem::last_write_time(kept[1]));
     if (geteuid() == 0) {
-        kept.push_back(".AJENA.brk.brincaldo-Ajena1");
+        kept.push_back(temporary_name("AJENA.brk"));
         leave_behind(kept.back(), 3600);
         ASSERT_EQ(chown(kept.back().c_str(), another_user, another_user), 0);
     }

@@ -5,8 +5,8 @@
 #include <array>
 #include <memory>
 
-#include "platform/vga_palette.h"
 #include "platform/vga_font.h"
+#include "platform/vga_palette.h"
 
 namespace {
 

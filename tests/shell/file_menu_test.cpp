@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "console/keyboard.h"
+#include "game/file_names.h"
 #include "game/game.h"
 #include "game/game_file.h"
 #include "shell/program.h"
@@ -187,4 +188,16 @@ TEST_F(FileMenu, EachFieldHoldsItsLongestText) {
         run_until_waiting(program_main);
         EXPECT_EQ(*c.setting, c.kept);
     }
+}
+
+// The web page brings in exactly the names this editor can type: as long as
+// the name it keeps, and not a character longer.
+TEST_F(FileMenu, ThePageBringsInNamesAsLongAsTheEditorTakesAndNoLonger) {
+    scripted::keys({'f', 'l', key_f5});
+    type_name("ABCDEFGHIJKLMNOPQRST");
+    run_until_waiting(program_main);
+    std::string kept = game_file_name;
+    ASSERT_LT(kept.size(), 20U);
+    EXPECT_EQ(folder_name_of(kept + ".brk").refusal, Refusal::none) << kept;
+    EXPECT_EQ(folder_name_of(kept + "X.brk").refusal, Refusal::too_long) << kept;
 }

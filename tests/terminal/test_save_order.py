@@ -17,7 +17,8 @@ from test_file_faults import folder_holds, in_new_folder, save_as
 from test_game_file import BAR_HINT, MENU_HINT, back_to_the_menu_bar, keys, play_two_moves, quit_from_menu_bar, wait_row
 from tmux_pane import Failure, main, wait_for_program_screen
 
-OLD = b"not a game: what was there before"
+# As long as a game file: a save writes over no file of another length.
+OLD = b"Brincaldo 1.1\0".ljust(81, b"\0")
 OTHER = b"another program's file"
 
 

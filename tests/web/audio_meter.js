@@ -2,9 +2,12 @@
 // tone the page schedules (its start and stop on the audio clock, and whether
 // the context was running when it was started), and how many samples that
 // were not silent reached the speakers, counted by a worklet at the
-// context's destination.
+// context's destination; and each suspension asked, on the audio clock, with
+// the output's latency then.
+"use strict";
+
 (function () {
-  var log = window.audioLog = {tones: [], heard: 0, sampleRate: 0, metering: false};
+  var log = window.audioLog = {tones: [], suspends: [], heard: 0, sampleRate: 0, metering: false};
   var meter = "registerProcessor('meter', class extends AudioWorkletProcessor {" +
       "  process(inputs) {" +
       "    var channel = inputs[0][0], loud = 0;" +
@@ -32,6 +35,11 @@
     return context;
   };
   window.AudioContext.prototype = Original.prototype;
+  var suspend = Original.prototype.suspend;
+  Original.prototype.suspend = function () {
+    log.suspends.push({at: this.currentTime, latency: (this.outputLatency || 0) + (this.baseLatency || 0)});
+    return suspend.apply(this, arguments);
+  };
 
   var start = AudioScheduledSourceNode.prototype.start;
   var stop = AudioScheduledSourceNode.prototype.stop;

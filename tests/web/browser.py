@@ -194,7 +194,7 @@ class Browser:
 
     # The page left is marked, so that a wait never ends in it while the
     # browser asks it whether it may go (beforeunload).
-    LOADED = "!window.pageLeft && window.Module && Module.brincaldo.frames > 0 && Module.brincaldo.takingKeys()"
+    LOADED = "!window.pageLeft && window.Module && Module.probe.frames > 0 && Module.brincaldo.takingKeys()"
 
     def open(self):
         self.evaluate("window.pageLeft = true")
@@ -208,7 +208,7 @@ class Browser:
 
     def cells(self):
         """The 80x25 cells, each (character code, attribute)."""
-        raw = self.evaluate("Module.brincaldo.cells()")
+        raw = self.evaluate("Module.probe.cells()")
         return [(raw[i], raw[i + 1]) for i in range(0, len(raw), 2)]
 
     def rows(self):
@@ -222,7 +222,7 @@ class Browser:
         """Waits until the screen shows the text (Unicode, CP437's glyphs) on some row."""
         codes = json.dumps(list(text.encode("cp437")))
         self.wait_for(f"""(function () {{
-            var want = {codes}, cells = Module.brincaldo.cells();
+            var want = {codes}, cells = Module.probe.cells();
             for (var row = 0; row < 25; row++)
               for (var col = 0; col + want.length <= 80; col++) {{
                 var k = 0;
@@ -233,7 +233,7 @@ class Browser:
         }})()""", timeout)
 
     def frames(self):
-        return self.evaluate("Module.brincaldo.frames")
+        return self.evaluate("Module.probe.frames")
 
     def key(self, key, code, text="", modifiers=0, key_code=0):
         """One key pressed and released, as the keyboard gives it: modifiers

@@ -157,11 +157,11 @@ class Firefox(browser.Browser):
 
     def open(self):
         self.call("browsingContext.navigate", context=self.context, url=self.url, wait="complete")
-        self.wait_for("window.Module && Module.brincaldo.frames > 0 && Module.brincaldo.takingKeys()")
+        self.wait_for("window.Module && Module.probe.frames > 0 && Module.brincaldo.takingKeys()")
 
     def reload(self):
         self.call("browsingContext.reload", context=self.context, wait="complete")
-        self.wait_for("window.Module && Module.brincaldo.frames > 0 && Module.brincaldo.takingKeys()")
+        self.wait_for("window.Module && Module.probe.frames > 0 && Module.brincaldo.takingKeys()")
 
     def key(self, key, code, text="", modifiers=0, key_code=0):
         """One key pressed and released, with its modifiers held around it

@@ -2,8 +2,10 @@
 """The web page's main cases in a headless Firefox (firefox.py, WebDriver
 BiDi), its screens held to the scripted machine's for the same keys: the
 first screen, a game's first moves, Alt with a letter and Alt alone, a save
-kept across a reload and played offline, files brought in, and every beep
-heard at its length.
+kept across a reload and played offline, the browser asked to keep the saves
+(Firefox removes them under storage pressure otherwise), files brought in and
+files that hold no game refused, a site whose brincaldo.wasm is missing, and
+every beep heard at its length, the context awake past the output's latency.
 
 Usage: test_firefox.py SITE_FOLDER SCRIPTED_SCREEN [apart]
 With "apart", the beeps' case alone, which exits 77 (skipped) where this
@@ -13,7 +15,9 @@ is not built, or Firefox or python3-websocket is missing; in CI (CI=true)
 that is a failure.
 """
 import os
+import shutil
 import sys
+import tempfile
 import unittest
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -23,7 +27,7 @@ sys.dont_write_bytecode = True
 import test_page
 import test_sound
 from test_page import GAME, keys, press, scripted, wait_for_screen
-from test_saves import answer_question, drop_files, message
+from test_saves import answer_question, drop_files, game_file, message, persistence_answered
 
 try:
     import firefox
@@ -77,10 +81,10 @@ class Firefox(unittest.TestCase):
         # A browser and a server of its own, which the test stops.
         with firefox.Firefox(test_page.SITE) as page:
             page.open()
-            saves = page.evaluate("savedGames.writes")
+            saves = page.evaluate("Module.probe.writes")
             press(page, saved)
             page.wait_for_text("Partida grabada")
-            page.wait_for(f"savedGames.writes > {saves}")
+            page.wait_for(f"Module.probe.writes > {saves}")
             page.reload()
             press(page, loaded)
             wait_for_screen(page, scripted(self.folder, *loaded))
@@ -106,20 +110,44 @@ class Firefox(unittest.TestCase):
         test_sound.check(self, log)
 
     def test_files_brought_in_are_refused_renamed_or_asked_about_and_kept(self):
-        drop_files(self.page, [("igual.brk", b"uno"), ("nombrelargo.brk", b"x"), ("MAYUS.BRK", b"y")])
-        self.page.wait_for("document.getElementById('file-message').textContent.split('\\n').length === 3")
+        one, other = game_file(self.folder, "uno"), game_file(self.folder, "otra", GAME[:7])
+        drop_files(self.page, [("igual.brk", one), ("nombrelargo.brk", one), ("MAYUS.BRK", other),
+                               ("texto.brk", b"Brincaldo es un juego\n")])
+        self.page.wait_for("document.getElementById('file-message').textContent.split('\\n').length === 4")
         lines = message(self.page).split("\n")
         self.assertIn("Traído", lines[0])
         self.assertIn("no se ha traído", lines[1])
         self.assertIn("como «MAYUS.brk»", lines[2])
-        drop_files(self.page, [("igual.brk", b"dos")])
+        self.assertIn("«texto.brk» no se ha traído: no contiene una partida.", lines[3])
+        drop_files(self.page, [("igual.brk", other)])
         self.assertIn("¿Grabo sobre él?", answer_question(self.page, yes=False))
         self.page.wait_for("document.getElementById('file-message').textContent.indexOf('se queda') >= 0")
         self.page.reload()
         listed = self.page.evaluate("Array.from(document.getElementById('saved').options).map(o => o.value)")
         self.assertIn("MAYUS.brk", listed)
         self.assertFalse([name for name in listed if name.startswith("nombrelargo") or name == "MAYUS.BRK"])
-        self.assertEqual(self.page.evaluate("Array.from(savedGames.bytes('igual.brk'))"), list(b"uno"))
+        self.assertEqual(self.page.evaluate("Array.from(savedGames.bytes('igual.brk'))"), list(one))
+        self.assertNotIn("texto.brk", listed)
+
+    def test_the_first_game_kept_asks_the_browser_to_keep_the_saves_and_a_refusal_is_said(self):
+        with firefox.Firefox(test_page.SITE) as page:
+            page.preload(persistence_answered(False))
+            page.open()
+            press(page, GAME + keys("esc", "f", "g", "guardada", "enter"))
+            page.wait_for_text("Partida grabada")
+            page.wait_for("persistAsked === 1")
+            page.wait_for("document.getElementById('notices').textContent.indexOf('puede borrarlas') >= 0")
+
+    def test_a_missing_wasm_is_said_on_the_page(self):
+        folder = tempfile.mkdtemp(prefix="brincaldo-site-")
+        self.addCleanup(shutil.rmtree, folder, True)
+        site = os.path.join(folder, "site")
+        shutil.copytree(test_page.SITE, site)
+        os.remove(os.path.join(site, "brincaldo.wasm"))
+        with firefox.Firefox(site) as page:
+            page.call("browsingContext.navigate", context=page.context, url=page.url, wait="complete")
+            page.wait_for("document.getElementById('loading').classList.contains('failed')")
+            self.assertIn("no se ha podido cargar", page.evaluate("document.getElementById('loading').textContent"))
 
 
 if __name__ == "__main__":

@@ -1,8 +1,9 @@
 #!/usr/bin/python3
 """The web page offline and installable, in a headless Chromium: after a first
 visit the service worker plays the game and its saves with the server
-stopped; the browser's installability check finds nothing missing; and a site
-built anew is taken up at the next load, its old cache removed.
+stopped, and logs no warning; the browser's installability check finds
+nothing missing; and a site built anew is taken up at the next load, its old
+cache removed, and the page says so.
 
 Usage: test_offline.py SITE_FOLDER SCRIPTED_SCREEN CMAKE
 Exits 77 (skipped) when the site is not built, or chromium or python3-websocket
@@ -71,10 +72,10 @@ class Offline(unittest.TestCase):
     def test_with_the_server_stopped_a_reload_plays_and_loads_a_saved_game(self):
         name = "sinred"
         saved = GAME + keys("esc", "f", "g", name, "enter")
-        saves = self.page.evaluate("savedGames.writes")
+        saves = self.page.evaluate("Module.probe.writes")
         press(self.page, saved)
         self.page.wait_for_text("Partida grabada")
-        self.page.wait_for(f"savedGames.writes > {saves}")
+        self.page.wait_for(f"Module.probe.writes > {saves}")
         scripted(self.folder, *saved)
 
         self.stop_server()
@@ -92,6 +93,19 @@ class Offline(unittest.TestCase):
                                      ".map(function (e) { return [e.name, e.workerStart > 0]; })")
         self.assertTrue(fetched)
         self.assertEqual([url for url, served in fetched if not served], [])
+
+    def test_an_offline_load_logs_no_warning(self):
+        self.stop_server()
+        self.page.call("Network.enable")
+        self.page.call("Network.emulateNetworkConditions", offline=True, latency=0, downloadThroughput=-1,
+                       uploadThroughput=-1)
+        self.page.events.clear()
+        self.page.reload()
+        self.page.wait_for_text("Salida")
+        self.page.evaluate("new Promise(function (r) { setTimeout(r, 500); })", await_promise=True)
+        logged = [e["params"] for e in self.page.events if e.get("method") == "Runtime.consoleAPICalled"
+                  and e["params"]["type"] in ("warning", "error")]
+        self.assertEqual(logged, [])
 
     def test_the_browser_finds_the_page_installable(self):
         errors = self.page.call("Page.getInstallabilityErrors")["installabilityErrors"]
@@ -129,9 +143,13 @@ class Offline(unittest.TestCase):
         # The load after the change finds the new version and fills its cache...
         self.page.reload()
         wait_for_caches(self.page, lambda names: len(names) == 1 and names != old)
+        # ...which the page says it will show next time...
+        notices = "document.getElementById('notices').textContent"
+        self.page.wait_for(notices + ".indexOf('versión nueva') >= 0")
         # ...and the next one is the new site, playing.
         self.page.reload()
         self.assertEqual(self.page.evaluate("document.title"), "Brincaldo nuevo")
+        self.assertEqual(self.page.evaluate(notices), "")
         self.page.wait_for_text("Salida")
         self.stop_server()
         self.page.reload()

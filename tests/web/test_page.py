@@ -117,6 +117,8 @@ def key(name):
         return ("Escape", "Escape", "", 27, 0), 27
     if name == "alt+j":
         return ("j", "KeyJ", "", ord("J"), 1), 256 + 36
+    if name == ".":
+        return (".", "Period", ".", 190, 0), 46
     if name == "ñ":
         return ("ñ", "Semicolon", "ñ", 186, 0), 164
     if len(name) == 1 and name.isascii() and name.isalnum():
@@ -167,9 +169,9 @@ def text_of(raw):
 def wait_for_screen(page, expected, timeout=20):
     """Waits until the page's cells, characters and attributes, are the expected ones."""
     try:
-        page.wait_for(f"Module.brincaldo.cells().join() === {json.dumps(','.join(map(str, expected)))}", timeout)
+        page.wait_for(f"Module.probe.cells().join() === {json.dumps(','.join(map(str, expected)))}", timeout)
     except AssertionError:
-        got = page.evaluate("Module.brincaldo.cells()")
+        got = page.evaluate("Module.probe.cells()")
         diff = [i // 2 for i in range(len(got)) if got[i] != expected[i]]
         raise AssertionError(f"the page's screen:\n{text_of(got)}\nthe scripted machine's:\n{text_of(expected)}\n"
                              f"first differing cell: row {diff[0] // 80}, column {diff[0] % 80}"
@@ -301,7 +303,7 @@ class Page(PageCase):
         press(self.page, ["j"])
         wait_for_screen(self.page, scripted(self.folder, "alt+j", "j"))
         # The program starts silent.
-        self.assertEqual(self.page.evaluate("Module.brincaldo.tones.length"), 0)
+        self.assertEqual(self.page.evaluate("Module.probe.tones.length"), 0)
 
     def test_alt_let_go_alone_is_kept_from_the_browser_and_the_next_letter_reaches_the_game(self):
         self.page.wait_for_text("Salida")
@@ -317,13 +319,13 @@ class Page(PageCase):
         press(self.page, keys("o", "s", "s", "esc"))
         wait_for_screen(self.page, scripted(self.folder, "o", "s", "s", "esc"))
         press(self.page, ["x"])
-        self.page.wait_for("Module.brincaldo.tones.length === 1 && Module.brincaldo.tones[0].ms > 0")
-        tone = self.page.evaluate("Module.brincaldo.tones[0]")
+        self.page.wait_for("Module.probe.tones.length === 1 && Module.probe.tones[0].ms > 0")
+        tone = self.page.evaluate("Module.probe.tones[0]")
         self.assertEqual(tone["hz"], 50)
         self.assertGreaterEqual(tone["ms"], 99)
         self.assertLess(tone["ms"], 400)
         # The context sleeps again once the tone is over.
-        self.page.wait_for("Module.brincaldo.audioState() === 'suspended'")
+        self.page.wait_for("Module.probe.audioState() === 'suspended'")
 
     def test_the_browser_does_not_act_on_the_keys_the_program_is_given(self):
         self.page.wait_for_text("Salida")
@@ -395,10 +397,10 @@ class Page(PageCase):
         # The game is left when its clock shows 2 seconds, on both machines.
         press(self.page, GAME)
         wait_for_screen(self.page, scripted(self.folder, *played))
-        saves = self.page.evaluate("savedGames.writes")
+        saves = self.page.evaluate("Module.probe.writes")
         press(self.page, saved)
         self.page.wait_for_text("Partida grabada")
-        self.page.wait_for(f"savedGames.writes > {saves}")
+        self.page.wait_for(f"Module.probe.writes > {saves}")
         # The clock went on until Esc reached the page: the scripted machine's
         # play takes as long.
         scripted(self.folder, *GAME, f"+{seconds_saved(self.page, name) * 1000 + 500}", *saved)
@@ -435,9 +437,9 @@ class Page(PageCase):
         name = "traida"
         saved = GAME + keys("esc", "f", "g", name, "enter")
         scripted(self.folder, *saved)
-        saves = self.page.evaluate("savedGames.writes")
+        saves = self.page.evaluate("Module.probe.writes")
         self.bring_in(os.path.join(self.folder, name + ".brk"))
-        self.page.wait_for(f"savedGames.writes > {saves}")
+        self.page.wait_for(f"Module.probe.writes > {saves}")
         loaded = keys("f", "l", name, "enter", "j", "s")
         press(self.page, loaded)
         wait_for_screen(self.page, scripted(self.folder, *loaded))
@@ -474,7 +476,7 @@ class Page(PageCase):
         press(self.page, keys("s", "s"))
         self.page.wait_for("Module.brincaldo.finished && !document.getElementById('ended').hidden")
         self.page.evaluate("document.getElementById('restart').click()")
-        self.page.wait_for("window.Module && Module.calledRun && Module.brincaldo.frames > 0 && !Module.brincaldo.finished")
+        self.page.wait_for("window.Module && Module.calledRun && Module.probe.frames > 0 && !Module.brincaldo.finished")
         self.page.wait_for_text("Salida")
 
     def test_the_canvas_shows_the_vga_colours_and_the_fonts_glyphs(self):

@@ -157,7 +157,7 @@ class PageParts(test_page.PageCase):
         # where it went down; the press came only as it lifted.
         self.touch("touchStart", *juego)
         self.touch("touchMove", *juego, dx=4)
-        self.assertIsNone(page.evaluate("Module.brincaldo.lastPointerAt"))
+        self.assertIsNone(page.evaluate("Module.probe.lastPointerAt"))
         self.touch("touchEnd")
         wait_for_screen(page, scripted(self.folder, "f", "esc", "j"))
         # The whole of a key's hint answers, its word too: "ESC: menú" ends

@@ -109,10 +109,10 @@ class Pointer(test_page.PageCase):
         self.assertEqual(self.focused(), "typing")
         typed_by_phone(page, "tocada")
         page.wait_for_text("tocada")
-        saves = page.evaluate("savedGames.writes")
+        saves = page.evaluate("Module.probe.writes")
         page.tap(*find(page, "ENTER", 23))
         page.wait_for_text("Partida grabada")
-        page.wait_for(f"savedGames.writes > {saves}")
+        page.wait_for(f"Module.probe.writes > {saves}")
         # The keyboard closes once the program waits for no text: after the
         # tap that goes on.
         page.tap(12, 40)

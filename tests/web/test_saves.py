@@ -96,6 +96,13 @@ def drop_files(page, files):
     }})()""")
 
 
+def game_file(folder, name, moves=GAME):
+    """The terminal's file for a game, made by the scripted machine."""
+    scripted(folder, *moves, *keys("esc", "f", "g", name, "enter"))
+    with open(os.path.join(folder, name + ".brk"), "rb") as file:
+        return file.read()
+
+
 def answer_question(page, yes):
     page.wait_for("document.getElementById('file-question').open")
     text = page.evaluate("document.getElementById('file-question-text').textContent")
@@ -121,10 +128,7 @@ class Saves(unittest.TestCase):
         self.folder = test_page.temporary_folder(self)
 
     def game_file(self, name, moves=GAME):
-        """The terminal's file for a game, made by the scripted machine."""
-        scripted(self.folder, *moves, *keys("esc", "f", "g", name, "enter"))
-        with open(os.path.join(self.folder, name + ".brk"), "rb") as file:
-            return file.read()
+        return game_file(self.folder, name, moves)
 
     def wait_listed(self, *names):
         """Waits until the page lists these saved games, and no other."""
@@ -171,16 +175,7 @@ class Saves(unittest.TestCase):
         self.assert_the_game_saves_now("llena")
 
     def test_a_write_storage_never_answers_ends_as_a_failed_save(self):
-        # Another connection holds the store with a transaction that never ends.
-        self.page.evaluate(f"""new Promise(function (resolve) {{
-            window.holding = true;
-            var open = indexedDB.open('{FOLDER}');
-            open.onsuccess = function () {{
-                var store = open.result.transaction('FILE_DATA', 'readwrite').objectStore('FILE_DATA');
-                (function again() {{ if (window.holding) store.get('x').onsuccess = again; }})();
-                resolve();
-            }};
-        }})""", await_promise=True)
+        hold_storage(self.page)
         save(self.page, "colgada")
         self.page.wait_for_text(CANNOT_SAVE, timeout=15)
         self.page.evaluate("window.holding = false")
@@ -334,6 +329,129 @@ class Saves(unittest.TestCase):
         self.assertFalse([line for line in logged if "syncfs" in line], logged)
         self.assertEqual(stored_bytes(self.page, "cargada.brk"), before)
         self.assertEqual(in_memory(self.page), ["cargada.brk"])
+
+    def with_script(self, source):
+        """The page loaded anew with the script run before its own."""
+        script = self.page.call("Page.addScriptToEvaluateOnNewDocument", source=source)
+        self.addCleanup(self.page.call, "Page.removeScriptToEvaluateOnNewDocument", identifier=script["identifier"])
+        self.page.reload()
+
+    def test_the_first_game_kept_asks_the_browser_to_keep_the_saves_and_a_refusal_is_said(self):
+        for granted in (False, True):
+            with self.subTest(granted=granted):
+                self.with_script(persistence_answered(granted))
+                self.assertEqual(self.page.evaluate("persistAsked"), 0)
+                save(self.page, "primera" if granted else "segunda")
+                self.page.wait_for_text("Partida grabada")
+                self.page.wait_for("persistAsked === 1")
+                self.page.wait_for("Module.probe.writes > 0")
+                notice = "document.getElementById('notices').textContent"
+                if granted:
+                    self.assertEqual(self.page.evaluate(notice), "")
+                else:
+                    self.page.wait_for(notice + ".indexOf('puede borrarlas') >= 0")
+                    self.assertIn("ventana privada", self.page.evaluate(notice))
+
+    def test_without_storage_saves_live_in_the_page_downloadable_and_it_says_so(self):
+        blocked = {
+            "missing": "Object.defineProperty(window, 'indexedDB', {value: undefined});",
+            "refused": "IDBFactory.prototype.open = function () { throw new DOMException('no', 'SecurityError'); };",
+        }
+        for how, source in blocked.items():
+            with self.subTest(how):
+                self.with_script(source)
+                self.page.wait_for("document.getElementById('notices').textContent.indexOf('mientras la página') >= 0")
+                save(self.page, "memoria")
+                self.page.wait_for_text("Partida grabada")
+                self.wait_listed("memoria.brk")
+                self.page.evaluate("document.getElementById('download').click()")
+                download = os.path.join(self.page.downloads, "memoria.brk")
+                self.wait_for_file(download, game_file_size=81)
+                with open(download, "rb") as file:
+                    self.assertEqual(file.read()[:14], b"Brincaldo 1.1\0")
+                os.remove(download)
+                # Read back by the game, and removed.
+                press(self.page, keys("space", "l", "enter"))
+                self.page.wait_for_text("Partida leída")
+                self.page.evaluate("document.getElementById('remove').click()")
+                answer_question(self.page, yes=True)
+                self.wait_listed("")
+
+    def wait_for_file(self, path, game_file_size):
+        for _ in range(200):
+            if os.path.exists(path) and os.path.getsize(path) == game_file_size:
+                return
+            self.page.evaluate("new Promise(r => setTimeout(r, 50))", await_promise=True)
+        self.fail(f"{path} was not downloaded")
+
+    def test_leaving_while_a_save_or_a_file_brought_in_is_written_asks_first(self):
+        self.assertFalse(self.reload_asks())
+        for write in ("save", "bring in"):
+            with self.subTest(write):
+                hold_storage(self.page)
+                if write == "save":
+                    save(self.page, "escrita")
+                    self.page.wait_for_text("Grabando")
+                else:
+                    # A key first: browsers ask before leaving only a page the player has used.
+                    self.page.key("F12", "F12", "", 0, 123)
+                    drop_files(self.page, [("traida.brk", self.game_file("traida"))])
+                self.page.wait_for("savedGames.busy()")
+                self.page.evaluate("Module.brincaldo.unsavedWork = false")
+                self.assertTrue(self.reload_asks())
+                self.page.evaluate("window.holding = false")
+                self.page.wait_for("!savedGames.busy()", timeout=15)
+                self.page.open()
+
+    def test_names_with_a_leading_dot_are_listed_downloaded_and_removed(self):
+        save(self.page, ".abc")
+        self.page.wait_for_text("Partida grabada")
+        drop_files(self.page, [(".x.brk", self.game_file("x"))])
+        self.wait_listed(".abc.brk", ".x.brk")
+        self.page.reload()
+        self.wait_listed(".abc.brk", ".x.brk")
+        self.page.evaluate("document.getElementById('saved').value = '.x.brk'; "
+                           "document.getElementById('remove').click()")
+        answer_question(self.page, yes=True)
+        self.wait_listed(".abc.brk")
+        self.assertEqual(stored_names(self.page), [".abc.brk"])
+
+    def test_files_that_hold_no_game_are_refused_before_they_are_kept(self):
+        game = self.game_file("buena")
+        cut = game[:17 + 2]  # move zero's pair, the captures after it zero
+        files = [("texto.brk", b"Brincaldo es un juego de solitario\n"), ("ceros.brk", bytes(81)), ("cortada.brk", cut),
+                 ("vacia.brk", b""), ("larga.brk", game + bytes(100))]
+        drop_files(self.page, files)
+        self.page.wait_for("document.getElementById('file-message').textContent.split('\\n').length === 5")
+        lines = message(self.page).split("\n")
+        for (name, _), line in zip(files[:4], lines):
+            self.assertIn(f"«{name}» no se ha traído: no contiene una partida.", line)
+        # What Leer reads of a longer file is its first 81 bytes.
+        self.assertIn("Traído: «larga.brk»", lines[4])
+        self.assertEqual(stored_names(self.page), ["larga.brk"])
+
+
+def persistence_answered(granted):
+    """A page script: the browser asked to keep the site's storage answers
+    so, and counts the questions."""
+    answer = "true" if granted else "false"
+    return f"""window.persistAsked = 0;
+        StorageManager.prototype.persisted = function () {{ return Promise.resolve(false); }};
+        StorageManager.prototype.persist = function () {{ persistAsked++; return Promise.resolve({answer}); }};"""
+
+
+def hold_storage(page):
+    """Another connection holds the store with a transaction that does not
+    end until window.holding is false."""
+    page.evaluate(f"""new Promise(function (resolve) {{
+        window.holding = true;
+        var open = indexedDB.open('{FOLDER}');
+        open.onsuccess = function () {{
+            var store = open.result.transaction('FILE_DATA', 'readwrite').objectStore('FILE_DATA');
+            (function again() {{ if (window.holding) store.get('x').onsuccess = again; }})();
+            resolve();
+        }};
+    }})""", await_promise=True)
 
 
 if __name__ == "__main__":

@@ -188,6 +188,18 @@ class Screen(test_page.PageCase):
             return Math.abs(r.width - 720 * scale) < 0.02 && r.top >= 0 && r.bottom <= f.clientHeight + 0.01;
         })()""")
         page.wait_for("document.getElementById('fullscreen').textContent.indexOf('Salir') >= 0")
+        # The whole display's width: no gutter kept for a scroll bar.
+        self.assertEqual(page.evaluate("document.getElementById('frame').clientWidth"),
+                         page.evaluate("window.innerWidth"))
+        # Esc held down to leave (Chromium's way): its first press is the
+        # game's, the repeats while it is held the browser's.
+        esc = dict(type="rawKeyDown", key="Escape", code="Escape", windowsVirtualKeyCode=27)
+        page.call("Input.dispatchKeyEvent", **esc)
+        for _ in range(5):
+            page.call("Input.dispatchKeyEvent", autoRepeat=True, **esc)
+        page.call("Input.dispatchKeyEvent", type="keyUp", key="Escape", code="Escape", windowsVirtualKeyCode=27)
+        self.assertTrue(page.evaluate("document.fullscreenElement !== null"))
+        wait_for_screen(page, scripted(self.folder, "esc"))
         page.evaluate("document.exitFullscreen()", await_promise=True)
         page.wait_for("document.fullscreenElement === null")
 
@@ -197,7 +209,7 @@ class Screen(test_page.PageCase):
         # Sound on: a key the program were given and refused would beep.
         press(page, keys("o", "s", "s", "esc"))
         wait_for_screen(page, scripted(self.folder, "o", "s", "s", "esc"))
-        tones = page.evaluate("Module.brincaldo.tones.length")
+        tones = page.evaluate("Module.probe.tones.length")
         # key, code, ctrl, shift, alt: F11 fullscreen, F12 and Ctrl+Shift+I
         # the tools, Ctrl+L, Alt+D and F6 the address bar, find, bookmark,
         # print, save, history, downloads, reload, and what no screen reads.
@@ -220,7 +232,7 @@ class Screen(test_page.PageCase):
         # reads still acts.
         press(page, ["right"])
         wait_for_screen(page, scripted(self.folder, "o", "s", "s", "esc", "right"))
-        self.assertEqual(page.evaluate("Module.brincaldo.tones.length"), tones)
+        self.assertEqual(page.evaluate("Module.probe.tones.length"), tones)
 
     def test_tab_reaches_the_pages_buttons_which_keep_their_keys_and_the_canvas_takes_them_back(self):
         page = self.page
@@ -267,7 +279,7 @@ class Screen(test_page.PageCase):
         self.assertEqual(box["iterations"], "infinite")
         # For a second of blinking, nothing drawn on the canvas and the
         # program never woken.
-        counts = "[Module.brincaldo.frames, Module.brincaldo.wakeUps]"
+        counts = "[Module.probe.frames, Module.probe.wakeUps]"
         before = page.evaluate(counts)
         page.evaluate("new Promise(function (r) { setTimeout(r, 1000); })", await_promise=True)
         self.assertEqual(page.evaluate(counts), before)
@@ -306,7 +318,7 @@ class Screen(test_page.PageCase):
             page.call("Fetch.disable")
             page.call("Network.setBypassServiceWorker", bypass=False)
             page.call("Network.disable")
-        page.wait_for("window.Module && Module.brincaldo.frames > 0")
+        page.wait_for("window.Module && Module.probe.frames > 0")
         page.wait_for("document.getElementById('loading').getBoundingClientRect().height === 0")
 
     def paused_request(self):

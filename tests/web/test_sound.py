@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """The beeps in a headless Chromium: each tone the program sounds is
 scheduled on the audio clock for its whole length, once the context runs,
-and reaches the speakers whole (audio_meter.js counts what they are given).
+and reaches the speakers whole (audio_meter.js counts what they are given),
+the context kept awake after it for the output's latency.
 
 Usage: test_sound.py SITE_FOLDER SCRIPTED_SCREEN
 Exits 77 (skipped) when the site is not built, or chromium or python3-websocket
@@ -38,12 +39,12 @@ def refused_beeps(page, count):
     # One at a time: keys typed during a beep may be dropped, as on the PC.
     for beeps in range(1, count + 1):
         press(page, ["x"])  # no item of the bar is an X
-        page.wait_for(f"Module.brincaldo.tones.length === {beeps} && Module.brincaldo.tones[{beeps - 1}].ms > 0")
+        page.wait_for(f"Module.probe.tones.length === {beeps} && Module.probe.tones[{beeps - 1}].ms > 0")
     page.wait_for(f"audioLog.tones.length === {count} && "
                   "audioLog.tones.every(function (t) { return t.stop !== null; }) && "
-                  "Module.brincaldo.audioState() === 'suspended'")
+                  "Module.probe.audioState() === 'suspended'")
     log = page.evaluate("audioLog")
-    log["held"] = page.evaluate("Module.brincaldo.tones.map(function (t) { return t.ms; })")
+    log["held"] = page.evaluate("Module.probe.tones.map(function (t) { return t.ms; })")
     return log
 
 
@@ -53,6 +54,8 @@ def report(log):
     print(f"\nheld by the program (ms): {[round(ms, 1) for ms in log['held']]}\nscheduled (ms): {lengths}; "
           f"started while suspended: {sum(not t['running'] for t in log['tones'])}; "
           f"heard in all: {heard:.1f} ms of {sum(log['held']):.1f}", file=sys.stderr)
+    gaps = [(round((s["at"] - t["stop"]) * 1000, 1), round(s["latency"] * 1000, 1)) for t, s in suspensions(log)]
+    print(f"suspended after each tone's end, and the output's latency then (ms): {gaps}", file=sys.stderr)
     return lengths, heard
 
 
@@ -71,6 +74,31 @@ def check(case, log):
     for before, after in zip(log["tones"], log["tones"][1:]):
         case.assertGreaterEqual(after["start"], before["stop"])
     case.assertGreaterEqual(heard, sum(lengths) - len(lengths) * 2)
+    check_suspends(case, log)
+
+
+# Beyond the output's latency the page keeps a margin of a tenth of a second:
+# half of it is what a suspension cut short could not have.
+LATENCY_MARGIN_S = 0.05
+
+
+def check_suspends(case, log):
+    """The context suspended only once each tone had gone through the output:
+    its latency and a margin after the tone's end on the audio clock (which
+    headless playback, with nothing at its end, cannot show by ear)."""
+    for tone, first in suspensions(log):
+        case.assertGreaterEqual(first["at"] - tone["stop"], first["latency"] + LATENCY_MARGIN_S, (tone, first))
+    case.assertTrue(suspensions(log), log["suspends"])
+
+
+def suspensions(log):
+    """Each tone with the first suspension asked after it started."""
+    pairs = []
+    for tone in log["tones"]:
+        after = [s for s in log["suspends"] if s["at"] >= tone["start"]]
+        if after:
+            pairs.append((tone, after[0]))
+    return pairs
 
 
 class Sound(unittest.TestCase):
