@@ -92,6 +92,36 @@ def idle(page, seconds):
     return cpu, (wakes_after - wakes) / seconds, (frames_after - frames) / seconds
 
 
+# The browser's key for each of bench/terminal.py's winning game's keys.
+BROWSER_KEYS = {"j": ("j", "KeyJ", "j", 74), "e": ("e", "KeyE", "e", 69), "Enter": ("Enter", "Enter", "\r", 13),
+                "Space": (" ", "Space", " ", 32), "Up": ("ArrowUp", "ArrowUp", "", 38),
+                "Down": ("ArrowDown", "ArrowDown", "", 40), "Left": ("ArrowLeft", "ArrowLeft", "", 37),
+                "Right": ("ArrowRight", "ArrowRight", "", 39)}
+
+
+def spoken(page):
+    """What the live region says over a whole winning game, key by key: how
+    many announcements each key makes and how long they are."""
+    sys.path.insert(0, os.path.join(ROOT, "bench"))
+    import terminal  # noqa: E402
+    page.open()
+    page.wait_for_text("Salida")
+    names = ["j", "e"] + terminal.winning_game_keys()
+    counts, lengths = [], []
+    for name in names:
+        frames = page.evaluate("Module.probe.said.length = 0, Module.probe.frames")
+        key, code, text, key_code = BROWSER_KEYS[name]
+        page.key(key, code, text, 0, key_code)
+        # Every key of the game changes the screen; what it says comes with that frame.
+        page.wait_for(f"Module.probe.frames > {frames}")
+        new = page.evaluate("Module.probe.said")
+        counts.append(len(new))
+        lengths.extend(len(words) for words in new)
+    print(f"live region over a winning game ({len(names)} keys): {sum(counts) / len(names):.2f} announcements "
+          f"a key; keys with none {counts.count(0)}, with one {counts.count(1)}, with more {sum(c > 1 for c in counts)}; "
+          f"{statistics.mean(lengths):.1f} characters an announcement (longest {max(lengths)})")
+
+
 def main():
     site = sys.argv[1] if len(sys.argv) > 1 else os.path.join(ROOT, "build-web", "site")
     if not os.path.exists(os.path.join(site, "brincaldo.wasm")):
@@ -168,9 +198,12 @@ def main():
                   f"its renderer {renderer:.2f} % (a blank page: {blank[1]:.2f} %), "
                   f"{wakes:.1f} wake-ups and {frames:.1f} frames a second")
 
+        spoken(page)
+
     total = 0
     # What a visit fetches: the program, the page, its scripts, its icon, its manifest and its service worker.
-    for name in ("brincaldo.wasm", "brincaldo.js", "page.js", "storage.js", "files.js", "pointer.js", "index.html",
+    for name in ("brincaldo.wasm", "brincaldo.js", "page.js", "storage.js", "files.js", "pointer.js", "reader.js",
+                 "index.html",
                  "page.css", "brincaldo.svg", "manifest.webmanifest", "service-worker.js"):
         with open(os.path.join(site, name), "rb") as f:
             data = f.read()

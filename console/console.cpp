@@ -99,6 +99,10 @@ void console_clear_to_eol() {
         video_cell(console.row, col) = {' ', console.attribute};
 }
 
+int console_where_column() { return console.col - console.left + 1; }
+
+int console_where_line() { return console.row - console.top + 1; }
+
 void console_set_window(int left, int top, int right, int bottom) {
     if (left < 1 || top < 1 || right > screen_cols || bottom > screen_rows || left > right || top > bottom)
         return;

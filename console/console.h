@@ -25,6 +25,9 @@ void console_put_string(std::string_view s);
 void console_put_unsigned(uint32_t value, int width);
 void console_put_signed(int32_t value, int width);
 void console_clear_to_eol();
+// Where later output starts, as the window counts (the PC's wherex and wherey).
+int console_where_column();
+int console_where_line();
 
 void console_set_window(int left, int top, int right, int bottom);
 void console_clear_window();

@@ -4,6 +4,7 @@
 
 #include "console/clicks.h"
 #include "console/cp437_text.h"
+#include "console/focus.h"
 #include "console/keyboard.h"
 #include "console/screen.h"
 #include "console/text.h"
@@ -43,6 +44,14 @@ ClickMap yes_no_clicks() {
     return clicks;
 }
 
+// A prompt waits where the cursor stands after it, saying both its lines; the
+// focus it found is given back as it ends.
+Focus take_focus_for_prompt() {
+    Focus before = current_focus();
+    set_focus_at_cursor(status_line_words());
+    return before;
+}
+
 }  // namespace
 
 bool clear_status_lines(TextColour background) {
@@ -72,9 +81,11 @@ bool ask_yes_no(std::string_view question) {
     write_message(question);
     console_goto(static_cast<int>(question.size()) + 2, status_row_first + 1);
     set_cursor_visible(1);
+    Focus before = take_focus_for_prompt();
     bool yes = action_of(yes_no_bindings, wait_key_in_set(yes_no_keys.data(), yes_no_clicks()), Answer::no) ==
                Answer::yes;
     clear_status_lines(colour_black);
+    set_focus(before);
     return yes;
 }
 
@@ -86,6 +97,7 @@ bool show_wait_message(std::string_view message) {
     console_set_foreground(colour_light_grey);
     put_text_at(status_row_first, 0, line);
     set_cursor_visible(1);
+    set_focus_at_cursor(status_line_words());
     // The slow work that follows does not wait for a key, when the screen would be shown.
     video_present();
     return true;
@@ -97,18 +109,25 @@ void show_error(std::string_view message) {
     write_message(message);
     write_hint(status_row_second, error_hint);
     set_cursor_visible(1);
+    Focus before = take_focus_for_prompt();
     beep(100, 1.0);
     wait_key_in_set(error_keys.data());
     clear_status_lines(colour_black);
+    set_focus(before);
 }
 
-void press_any_key(std::string_view message) {
+namespace {
+
+// The message, or the page above it (none when null), is what the focus says.
+void wait_any_key(std::string_view message, const Focus* page) {
     clear_status_lines(colour_black);
     console_set_foreground(colour_light_grey);
     write_message(message);
     console_set_foreground(colour_green);
     put_text_at(status_row_second, 0, "Pulsa una tecla para continuar: "_cp);
     set_cursor_visible(1);
+    Focus before = page == nullptr ? take_focus_for_prompt() : current_focus();
+    if (page != nullptr) set_focus(page->row, page->col, focus_words({page->words, status_line_words()}));
     // Any key will do: any button anywhere is one, and a turn of the wheel.
     ClickMap anywhere;
     for (std::vector<ClickArea>* areas :
@@ -116,4 +135,11 @@ void press_any_key(std::string_view message) {
         areas->push_back({whole_screen, {key_enter}});
     read_key(anywhere);
     clear_status_lines(colour_black);
+    set_focus(before);
 }
+
+}  // namespace
+
+void press_any_key(std::string_view message) { wait_any_key(message, nullptr); }
+
+void press_any_key_under(const Focus& page) { wait_any_key("", &page); }

@@ -7,6 +7,7 @@
 
 #include "console/console.h"
 #include "console/cp437_text.h"
+#include "console/focus.h"
 #include "console/hint_keys.h"
 #include "console/key_bindings.h"
 #include "console/screen.h"
@@ -48,3 +49,6 @@ void show_error(std::string_view message);
 
 // Ends on any key at all: its line names none.
 void press_any_key(std::string_view message);
+// The same with no message, under a page the player reads (a help page),
+// which keeps the focus while it waits: the page's words, and the line's.
+void press_any_key_under(const Focus& page);

@@ -5,6 +5,7 @@
 #include "console/frames.h"
 #include "console/screen.h"
 #include "game/board.h"
+#include "game/board_focus.h"
 
 namespace {
 
@@ -75,6 +76,7 @@ void cursor_draw(int16_t row, int16_t col) {
     console_set_background(peg ? colour_light_grey : colour_black);
     console_set_foreground(peg ? colour_black : colour_light_grey);
     put_char_at(board_screen_row(row), board_screen_col(col), '#');
+    focus_on_cell(row, col);
 }
 
 // Pegs and holes look alike, so the position cannot be studied during a pause.

@@ -21,6 +21,15 @@ void put_label(const Frame& panel, int row_offset, int col_offset, std::string_v
     put_text_at(panel.top + row_offset, panel.left + col_offset, text);
 }
 
+// The rows of the moves list under its label, and where the first of them starts.
+constexpr int moves_list_top = moves_panel.top + 3;
+constexpr int moves_list_column = moves_panel.left + 3;
+
+// The first move the list shows: the latest ones fill it.
+int16_t first_listed_move() {
+    return static_cast<int16_t>(std::max(0, game.record.current - (moves_list_lines - 1)));
+}
+
 void put_count(int row, int col, int16_t value) {
     console_goto(col + 1, row + 1);
     if (value <= 0)
@@ -63,7 +72,7 @@ void draw_pieces_panel() {
     draw_separator(line_single, separator, panel.background, panel.foreground);
     put_label(panel, 1, 7, "FICHAS");
     put_label(panel, 3, 3, "Retiradas:");
-    put_label(panel, 5, 3, "Quedan:");
+    put_label(panel, pieces_left_line().top - panel.top, 3, "Quedan:");
     put_label(panel, 9, 3, "Mejor hoy:");
 }
 
@@ -72,7 +81,8 @@ void show_piece_counts() {
     console_set_background(colour_black);
     console_set_foreground(colour_light_grey);
     put_count(panel.top + 3, panel.left + 15, game.pieces_removed);
-    put_count(panel.top + 5, panel.left + 15, static_cast<int16_t>(cross_cells - game.pieces_removed));
+    put_count(pieces_left_line().top, panel.left + 15,
+              static_cast<int16_t>(cross_cells - game.pieces_removed));
     put_count(panel.top + 9, panel.left + 15, game.best_today);
 }
 
@@ -89,17 +99,28 @@ void show_moves_list() {
     fill_rect(colour_black, list_area);
     int16_t current = game.record.current;
     if (current == -1) {
-        put_text_at(panel.top + 3, panel.left + 3, "Ninguno");
+        put_text_at(moves_list_top, moves_list_column, "Ninguno");
         return;
     }
-    int16_t first = static_cast<int16_t>(std::max(0, current - (moves_list_lines - 1)));
+    int16_t first = first_listed_move();
     for (int16_t index = first; index <= current; ++index)
-        show_move_line(index, panel.top + 3 + index - first);
+        show_move_line(index, moves_list_top + index - first);
+}
+
+Rect current_move_line() {
+    int row = moves_list_top + std::max(0, game.record.current - first_listed_move());
+    return {row, moves_list_column, row, frame_inside(moves_panel).right};
+}
+
+Rect pieces_left_line() {
+    Rect line = frame_inside(pieces_panel);
+    line.top = line.bottom = pieces_panel.top + 5;
+    return line;
 }
 
 void show_move_line(int16_t index, int row) {
     const Move& move = game.record.moves[index];
-    console_goto(moves_panel.left + 3 + 1, row + 1);
+    console_goto(moves_list_column + 1, row + 1);
     if (index == 0)
         put_signed(0, 2);
     else

@@ -23,3 +23,8 @@ void draw_moves_panel();
 void show_moves_list();
 void show_move_line(int16_t index, int row);
 void put_cell_name(int16_t row, int16_t col);
+
+// The line of the moves list that shows the current move, or that there is none.
+Rect current_move_line();
+// The line of the pieces panel that says how many are left.
+Rect pieces_left_line();

@@ -7,6 +7,7 @@
 #include "console/status.h"
 #include "game/board.h"
 #include "game/board_clicks.h"
+#include "game/board_focus.h"
 #include "game/board_view.h"
 #include "game/game.h"
 #include "game/panels.h"
@@ -118,6 +119,10 @@ void show_move(const Move& move, bool undone, int16_t& cursor_row, int16_t& curs
     cursor_row = at_start ? move.from_row : move.to_row;
     cursor_col = at_start ? move.from_col : move.to_col;
     cursor_draw(cursor_row, cursor_col);
+    if (undone)
+        focus_after_undoing(move);
+    else
+        focus_after_move();
 }
 
 void make_move(const Move& move, int16_t& cursor_row, int16_t& cursor_col) {
@@ -265,6 +270,7 @@ bool choose_destination(int16_t from_row, int16_t from_col, int16_t& to_row, int
         auto row = static_cast<int16_t>(from_row + jump_directions[direction].row_delta);
         auto col = static_cast<int16_t>(from_col + jump_directions[direction].col_delta);
         cursor_draw(row, col);
+        focus_on_destination(from_row, from_col, row, col);
         auto clicks = [&] { return destination_clicks(from_row, from_col, direction); };
         switch (action_of(destination_keys, poll_play_key(destination_key_set.data(), clicks),
                           DestinationAction::none)) {
@@ -277,6 +283,7 @@ bool choose_destination(int16_t from_row, int16_t from_col, int16_t& to_row, int
                 return true;
             case DestinationAction::cancel:
                 cell_draw(row, col);
+                focus_on_cell(from_row, from_col);
                 return false;
             case DestinationAction::next:
                 cell_draw(row, col);

@@ -4,6 +4,7 @@
 #include "console/status.h"
 #include "game/board.h"
 #include "game/board_clicks.h"
+#include "game/board_focus.h"
 #include "game/game.h"
 #include "game/play.h"
 #include "game/record.h"
@@ -110,6 +111,7 @@ void replay_game() {
     for (;;) {
         const ReplayScreen& screen = screen_of(replay);
         if (status_due) show_hints(screen.hints);
+        focus_on_replay();
         ReplayAction action = poll_replay_action(screen);
         if (action == ReplayAction::leave) return;
         status_due = replay_act(replay, action);

@@ -68,6 +68,13 @@ void append_utf8(String& out, char32_t c) {
     }
 }
 
+// The single and double lines and their joints (B3h to DAh), which frame
+// what a screen shows and say nothing of it.
+constexpr bool cp437_draws_line(uint8_t code) { return code >= 0xB3 && code <= 0xDA; }
+
+// A blank cell: the blank, and the two codes the PC shows as one (0, FFh).
+constexpr bool cp437_shows_blank(uint8_t code) { return code == ' ' || code == 0 || code == 0xFF; }
+
 // A text of CP437 bytes as UTF-8, each byte as the glyph it shows.
 inline std::string utf8_from_cp437(std::string_view text) {
     std::string out;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "platform/bios_ticks.h"
 #include "platform/pc_key.h"
@@ -51,6 +52,15 @@ constexpr CursorShape cursor_shape_shown = {1, 10};
 constexpr CursorShape cursor_shape_hidden = {cursor_hidden_bit, 10};
 inline void hw_cursor_set_shape(CursorShape shape) { hw_cursor_set_shape(shape.start_line, shape.end_line); }
 
+// The focus: the cell where the player's attention is (the chosen item, the
+// board's cursor, a field's cursor, where a question waits for its answer),
+// and what is said of it: phrases of code page 437, one a line, taken from the
+// screen's text and the game's state. Each realisation shows it its own way,
+// whenever it shows video memory: a terminal's cursor stands on it, shown or
+// hidden as its shape says; a browser tells a screen reader what is new in it
+// (platform/focus_news.h).
+void focus_set(int row, int col, std::string_view words);
+
 // Shows video memory and the cursor now. The machine shows them by itself
 // whenever the program waits (a key, a delay); this is for a message that
 // must be seen before slow work that does not wait.
@@ -79,6 +89,9 @@ void key_wait_until_tick(int32_t tick);
 void key_wait_watching_caps_lock();
 constexpr uint8_t shift_flag_caps_lock = 0x40;
 uint8_t shift_flags();
+// Whether shift_flags() tells the Caps Lock state at all: a terminal may give
+// no way to read it, and then its bit is always clear, whatever the keyboard's.
+bool caps_lock_known();
 // The keys the program's screens read, told once at start. A browser gives
 // the program these and every key that types a character, and keeps the
 // rest (its own shortcuts) to itself; a terminal gives every key.

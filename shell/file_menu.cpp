@@ -69,7 +69,11 @@ EditedText ask_in_dialog(std::string_view prompt, int prompt_column, std::string
     console_set_background(colour_black);
     console_set_foreground(colour_green);
     put_text_at(dialog_prompt_row, prompt_column, prompt);
-    return edit_text(current, {.row = dialog_field_row, .column = dialog_field_column, .width = longest});
+    Rect prompt_row = frame_inside(file_dialog_frame);
+    prompt_row.top = prompt_row.bottom = dialog_prompt_row;
+    return edit_text(
+        current,
+        {.row = dialog_field_row, .column = dialog_field_column, .width = longest, .prompt = prompt_row});
 }
 
 EditedText ask_directory(std::string_view current) {

@@ -28,6 +28,13 @@ Rect help_items_window() {
 
 void show_page(const HelpPage& page) { show_help_page(page.lines, page.first_row, page.column); }
 
+// The page is what the player reads while it waits for a key: the focus on
+// its first line, saying all it shows.
+Focus page_focus(const HelpPage& page) {
+    Rect shown = {page.first_row, page.column, page.first_row + count_items(page.lines) - 1, screen_cols - 1};
+    return {page.first_row, page.column, screen_words(shown)};
+}
+
 }  // namespace
 
 void show_help_page(const char* const* lines, int first_row, int column) {
@@ -45,7 +52,7 @@ void help_menu() {
         fill_rect(colour_black, work_area);
         if (chosen == 0) return;
         show_page(help_pages[chosen - 1]);
-        press_any_key("");
+        press_any_key_under(page_focus(help_pages[chosen - 1]));
         // The next topic comes up highlighted, so the pages read in order with ENTER alone.
         highlighted = chosen < help_item_count ? chosen + 1 : 1;
     }

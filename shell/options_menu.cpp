@@ -38,7 +38,11 @@ constexpr int lapse_prompt_rows = static_cast<int>(std::size(lapse_prompt));
 constexpr int lapse_prompt_last_width = static_cast<int>(lapse_prompt[lapse_prompt_rows - 1].size());
 constexpr Field lapse_field = {.row = lapse_prompt_row + lapse_prompt_rows + 1,
                                .column = lapse_prompt_column + lapse_prompt_last_width + 1,
-                               .width = 2};
+                               .width = 2,
+                               .prompt = {.top = lapse_prompt_row,
+                                          .left = lapse_prompt_column,
+                                          .bottom = lapse_prompt_row + lapse_prompt_rows - 1,
+                                          .right = frame_inside(lapse_frame).right}};
 
 void ask_sound() { sound_on = ask_yes_no("¿Quieres tener sonido en el programa?"_cp) ? 1 : 0; }
 

@@ -2,6 +2,7 @@
 
 #include "console/clicks.h"
 #include "console/console.h"
+#include "console/focus.h"
 #include "console/keyboard.h"
 #include "console/screen.h"
 #include "game/game.h"
@@ -11,6 +12,7 @@
 
 void reset_program_state() {
     console_reset();
+    forget_focus();
     saved_video_mode = 0;
     forget_clicked_keys();
     tell_keys_read(program_keys());

@@ -5,6 +5,7 @@
 
 #include "console/clicks.h"
 #include "console/cp437_text.h"
+#include "console/focus.h"
 #include "console/frames.h"
 #include "console/keyboard.h"
 #include "console/screen.h"
@@ -19,13 +20,17 @@ constexpr std::string_view insert_on_text = "Insertar ";
 constexpr std::string_view insert_off_text = "Sustituir";
 constexpr std::string_view caps_on_text = "MAYUSCULA";
 constexpr std::string_view caps_off_text = "minúscula"_cp;
+constexpr std::string_view caps_unknown_text = "         ";
 constexpr int indicator_width = static_cast<int>(insert_off_text.size());
 static_assert(insert_on_text.size() == insert_off_text.size() &&
               caps_on_text.size() == insert_off_text.size() &&
-              caps_off_text.size() == insert_off_text.size());
+              caps_off_text.size() == insert_off_text.size() &&
+              caps_unknown_text.size() == insert_off_text.size());
 constexpr int indicator_column = screen_cols - indicator_width;
 constexpr Rect indicator_separator = {status_row_first, indicator_column - 1, status_row_second,
                                       indicator_column - 1};
+constexpr Rect insert_indicator = {status_row_first, indicator_column, status_row_first, screen_cols - 1};
+constexpr Rect caps_indicator = {status_row_second, indicator_column, status_row_second, screen_cols - 1};
 
 constexpr bool no_binding_types_itself = [] {
     for (const KeyBinding<TextAction>& binding : text_editor_bindings)
@@ -180,20 +185,40 @@ int32_t clamp_number(int32_t n, int16_t lower, int16_t upper) {
     return n;
 }
 
+// What the text editor's focus says: the dialog's question while nothing is
+// typed yet, the text, where its cursor stands, and both indicators.
+std::string text_field_words(const WorkingText& work, const Field& field, bool opening) {
+    std::string under = "Cursor al final";
+    if (char_under_cursor(work)) {
+        char c = work.text[static_cast<std::size_t>(work.p)];
+        under = c == ' ' ? "Cursor sobre un espacio" : string_join({"Cursor sobre: ", {&c, 1}});
+    }
+    return focus_words({opening ? screen_words(field.prompt) : "", work.text.empty() ? "Vacío"_cp : work.text,
+                        under, screen_words(insert_indicator), screen_words(caps_indicator)});
+}
+
 }  // namespace
 
 bool show_insert_state(int insert) {
     console_set_background(colour_green);
     console_set_foreground(colour_black);
-    put_text_at(status_row_first, indicator_column, insert ? insert_on_text : insert_off_text);
+    put_text_at(insert_indicator.top, insert_indicator.left, insert ? insert_on_text : insert_off_text);
     return true;
 }
 
 bool show_caps_state(int on) {
     console_set_background(on ? colour_red : colour_green);
     console_set_foreground(colour_black);
-    put_text_at(status_row_second, indicator_column, on ? caps_on_text : caps_off_text);
+    put_text_at(caps_indicator.top, caps_indicator.left, on ? caps_on_text : caps_off_text);
     return true;
+}
+
+// Where the keyboard cannot tell it the indicator is blank: «minúscula» while
+// capitals are typed would be wrong.
+void show_caps_unknown() {
+    console_set_background(colour_black);
+    console_set_foreground(colour_light_grey);
+    put_text_at(caps_indicator.top, caps_indicator.left, caps_unknown_text);
 }
 
 EditedText edit_text(std::string_view initial, const Field& field) {
@@ -203,22 +228,29 @@ EditedText edit_text(std::string_view initial, const Field& field) {
     draw_separator(line_single, indicator_separator, colour_green, colour_black);
     WorkingText work{std::string(initial)};
     show_insert_state(work.insert);
+    bool caps_known = caps_lock_known();
     bool caps_shown = caps_lock_active();
-    show_caps_state(caps_shown);
+    if (caps_known)
+        show_caps_state(caps_shown);
+    else
+        show_caps_unknown();
     set_cursor_visible(1);
     draw_text_field(work.text, field);
+    bool opening = true;
     for (;;) {
         console_goto(field.column + work.p + 1, field.row + 1);
+        set_focus_at_cursor(text_field_words(work, field, opening));
         // Caps Lock gives no key: the lamp is followed between keys.
         key_wait_watching_caps_lock();
         KeyCode key = poll_key_in_set(text_keys.data(), text_field_clicks(work, field));
         if (key == 0) {
-            if (caps_lock_active() != caps_shown) {
+            if (caps_known && caps_lock_active() != caps_shown) {
                 caps_shown = !caps_shown;
                 show_caps_state(caps_shown);
             }
             continue;
         }
+        opening = false;
         TextAction action = action_of(text_editor_bindings, key, TextAction::type);
         bool ended = apply_text_action(work, action, key, initial, max_length);
         draw_text_field(work.text, field);
@@ -234,6 +266,7 @@ int16_t edit_number(int16_t value, int16_t lower, int16_t upper, const Field& fi
     console_set_background(field.background);
     console_set_foreground(field.foreground);
     int32_t n = value;
+    bool opening = true;
     for (;;) {
         console_goto(field.column + 1, field.row + 1);
         set_cursor_visible(0);
@@ -241,6 +274,9 @@ int16_t edit_number(int16_t value, int16_t lower, int16_t upper, const Field& fi
             put_unsigned(static_cast<uint32_t>(n), field.width);
         else
             put_signed(n, field.width);
+        set_focus(field.row, field.column,
+                  focus_words({opening ? screen_words(field.prompt) : "", screen_words(field_area(field))}));
+        opening = false;
         NumberAction action =
             action_of(number_editor_bindings, wait_key_in_set(number_keys.data(), number_field_clicks(field)),
                       NumberAction::accept);

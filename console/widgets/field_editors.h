@@ -11,17 +11,20 @@
 #include "console/console.h"
 #include "console/hint_keys.h"
 #include "console/key_bindings.h"
+#include "console/screen.h"
 
 bool show_insert_state(int insert);
 bool show_caps_state(int on);
 
-// Where an editor works: width cells of one row from column, in these colours.
+// Where an editor works: width cells of one row from column, in these colours;
+// and where its dialog shows what it asks, said as the editor opens.
 struct Field {
     int row = 0;
     int column = 0;
     int width = 1;
     TextColour background = colour_black;
     TextColour foreground = colour_light_grey;
+    Rect prompt = {0, 0, -1, -1};
 };
 
 // The text editor's keys, and beside them its hints.

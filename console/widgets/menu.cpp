@@ -1,5 +1,8 @@
 #include "console/widgets/menu.h"
 
+#include <algorithm>
+
+#include "console/focus.h"
 #include "console/screen.h"
 #include "console/status.h"
 #include "console/text.h"
@@ -96,9 +99,13 @@ void menu_draw_item(const Menu& menu, int32_t item, int row, int column, std::st
                  menu.colours.normal_foreground, menu.colours.hotkey_colour);
 }
 
+// The chosen item is the focus, from its first letter: what it says.
 void menu_draw_item_selected(const Menu& menu, int32_t item, int row, int column, std::string_view text) {
     draw_item_in(menu, item, row, column, text, menu.colours.selected_background,
                  menu.colours.selected_foreground, menu.colours.selected_hotkey_colour);
+    int shown = std::min<int>(static_cast<int>(text.size()), menu.width);
+    Rect label = {row, column, row, column + shown - 1};
+    set_focus(row, first_shown_column(label), screen_words(label));
 }
 
 void draw_hotkey_letter(int row, int column, char letter, TextColour colour) {

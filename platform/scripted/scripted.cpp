@@ -7,6 +7,7 @@
 
 #include "platform/bios_ticks.h"
 #include "platform/cp437.h"
+#include "platform/focus_news.h"
 #include "platform/platform.h"
 
 namespace {
@@ -26,6 +27,7 @@ struct Machine {
     uint8_t cursor_end = cursor_shape_normal.end_line;
     uint8_t mode = 3;
     bool caps = false;
+    bool caps_known = true;
     double clock_ms = 12 * 3600.0 * 1000;
     std::deque<Event> script;
     std::vector<scripted::Tone> tones;
@@ -40,6 +42,11 @@ struct Machine {
     MouseEvent mouse_last;
     bool unsaved_work = false;
     std::vector<PcKey> keys_told;
+    int focus_row = 0;
+    int focus_col = 0;
+    std::string focus_words;
+    FocusNews news;
+    std::vector<std::string> said;
 };
 
 Machine machine;
@@ -71,6 +78,20 @@ void apply_leading_events() {
         apply_leading_caps_events();
         take_leading_mouse_event();
     }
+}
+
+// Where a machine would show the screen: at each key read, as if every key
+// were typed once the screen had settled, and at each poll and pause.
+void show_the_screen() {
+    std::string news = focus_news_shown(machine.news);
+    if (!news.empty()) machine.said.push_back(utf8_from_cp437(news));
+}
+
+// The program waits for more than the script holds: what it shows then is
+// the last the test can read.
+[[noreturn]] void script_exhausted() {
+    show_the_screen();
+    throw scripted::ScriptExhausted{};
 }
 
 void blank_video() {
@@ -110,9 +131,17 @@ void video_mode_set(uint8_t mode) {
     }
 }
 
+void focus_set(int row, int col, std::string_view words) {
+    machine.focus_row = row;
+    machine.focus_col = col;
+    machine.focus_words = words;
+    focus_news_take(machine.news, row, col, words);
+}
+
 bool key_waiting() {
+    show_the_screen();
     apply_leading_events();
-    if (machine.script.empty()) throw scripted::ScriptExhausted{};
+    if (machine.script.empty()) script_exhausted();
     Event e = machine.script.front();
     if (e.kind == EventKind::time) {
         machine.script.pop_front();
@@ -128,9 +157,10 @@ void key_wait_until_tick(int32_t tick) { machine.wake_tick = tick; }
 void key_wait_watching_caps_lock() {}
 
 uint8_t key_read_byte() {
+    show_the_screen();
     for (;;) {
         apply_leading_events();
-        if (machine.script.empty()) throw scripted::ScriptExhausted{};
+        if (machine.script.empty()) script_exhausted();
         Event e = machine.script.front();
         machine.script.pop_front();
         if (e.kind == EventKind::time) {
@@ -155,6 +185,8 @@ uint8_t shift_flags() {
     return machine.caps ? shift_flag_caps_lock : 0;
 }
 
+bool caps_lock_known() { return machine.caps_known; }
+
 void tone_start(uint16_t hz) {
     machine.tone_on = true;
     machine.tone_hz = hz;
@@ -168,10 +200,14 @@ void tone_stop() {
     machine.tones.push_back({machine.tone_hz, ms});
 }
 
-void delay_ms(uint32_t ms) { machine.clock_ms += ms; }
+void delay_ms(uint32_t ms) {
+    show_the_screen();
+    machine.clock_ms += ms;
+}
 
 // The script's time passes during the pause up to its next key, which ends it.
 uint32_t delay_ms_until_key(uint32_t ms) {
+    show_the_screen();
     for (;;) {
         apply_leading_events();
         if (ms == 0 || machine.script.empty()) break;
@@ -234,6 +270,8 @@ void type(const std::string& utf8_text) {
 }
 
 void pass_ms(uint32_t ms) { machine.script.push_back({EventKind::time, ms}); }
+
+void caps_lock_unknown() { machine.caps_known = false; }
 
 void caps_lock(bool on) { machine.script.push_back({on ? EventKind::caps_on : EventKind::caps_off, 0}); }
 
@@ -300,5 +338,22 @@ int cursor_col() { return machine.cursor_col; }
 bool cursor_visible() { return (machine.cursor_start & cursor_hidden_bit) == 0; }
 
 uint8_t video_mode() { return machine.mode; }
+
+int focus_row() { return machine.focus_row; }
+
+int focus_col() { return machine.focus_col; }
+
+std::string focus_words() {
+    std::string words;
+    for_each_phrase(machine.focus_words, [&words](std::string_view phrase) {
+        if (!words.empty()) words += '\n';
+        words += utf8_from_cp437(phrase);
+    });
+    return words;
+}
+
+const std::vector<std::string>& said() { return machine.said; }
+
+void clear_said() { machine.said.clear(); }
 
 }  // namespace scripted

@@ -35,6 +35,8 @@ void type(const std::string& utf8_text);  // each character as its CP437 key
 // once it has passed, a pause (delay_ms_until_key) lets it pass up to its own end.
 void pass_ms(uint32_t ms);
 void caps_lock(bool on);
+// A keyboard whose Caps Lock state cannot be read (caps_lock_known() false).
+void caps_lock_unknown();
 // The mouse: an event, a click (a press and its release) and a turn of the
 // wheel at a 0-based cell. They reach the program once it has asked for the
 // mouse, as the PC's driver reported only then; before, they pass unseen.
@@ -70,5 +72,14 @@ int cursor_row();
 int cursor_col();
 bool cursor_visible();
 uint8_t video_mode();
+
+// The focus (platform.h's focus_set), and what a screen reader was told of it
+// each time the screen was shown, when there was news (platform/focus_news.h),
+// as UTF-8.
+int focus_row();
+int focus_col();
+std::string focus_words();  // its phrases one a line
+const std::vector<std::string>& said();
+void clear_said();
 
 }  // namespace scripted

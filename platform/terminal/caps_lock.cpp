@@ -1,6 +1,6 @@
 // The Caps Lock state: as the key events tell it where the terminal speaks
 // kitty's keyboard protocol, the console's own keyboard flags on a Linux
-// virtual console, else the keyboard lamps; off where none answers.
+// virtual console, else the keyboard lamps; off, and not known, where none answers.
 #include <linux/kd.h>
 #include <sys/ioctl.h>
 
@@ -53,3 +53,5 @@ bool caps_lock_readable() {
 }  // namespace terminal
 
 uint8_t shift_flags() { return caps_lock_on() ? shift_flag_caps_lock : 0; }
+
+bool caps_lock_known() { return terminal::caps_lock_readable(); }

@@ -40,6 +40,15 @@ void push_mouse(const MouseEvent& at_window) {
     key_buffer_push_mouse(pending, event);
 }
 
+// A button the terminal reported pressed and not yet released; one user
+// holds one at a time, and X10's release names none.
+bool button_held = false;
+
+void note_button(const MouseEvent& event) {
+    if (event.button != MouseButton::wheel_up && event.button != MouseButton::wheel_down)
+        button_held = event.pressed;
+}
+
 KeyDecoder decoder;
 // Keys are dropped while the window is too small, and once more after it is
 // large again: what came before the screen showed again was typed unseen.
@@ -55,26 +64,29 @@ bool push_keys(const DecodedKeys& keys) {
     std::size_t before = pending.count;
     for (int i = 0; i < keys.count; ++i) {
         const PcKey& key = keys.keys[i];
-        if (is_mouse(key))
+        if (is_mouse(key)) {
+            note_button(keys.mouse);
             push_mouse(keys.mouse);
-        else if (key.length != 1 || !terminal::raise_signal_of_key(key.bytes[0]))
+        } else if (key.length != 1 || !terminal::raise_signal_of_key(key.bytes[0]))
             push_key(key);
     }
     return pending.count > before;
 }
 
-// Bytes typed before the terminal answered the questions of the start, to be
-// read before anything curses reads, in the order they came.
+// Bytes typed before the terminal answered the questions of the start, and
+// those read while the program worked without waiting, to be read before
+// anything curses reads, in the order they came.
 std::string typed_ahead;
 std::size_t typed_ahead_taken = 0;
 
 // The next byte or key: those typed ahead first, then curses' (ERR when
 // none is ready).
 int read_input() {
+    terminal::stop_watching_keys();
     if (typed_ahead_taken == typed_ahead.size()) {
         terminal::TypedAhead ahead = terminal::take_typed_ahead();
         if (ahead.answers_to_come) decoder.answers_to_come = true;
-        typed_ahead = std::move(ahead.bytes);
+        typed_ahead = std::move(ahead.bytes) + terminal::take_watched_bytes();
         typed_ahead_taken = 0;
         if (typed_ahead.empty()) return wgetch(stdscr);
     }
@@ -193,6 +205,18 @@ bool sleep_for_key(int64_t deadline, int32_t tick, bool until_caps_lock_changes 
 namespace terminal {
 
 void note_pause() { key_wait_note_pause(key_wait); }
+
+// A click acts on its press; when that ends the program its release comes
+// while the button is still held, and once reporting is off the terminal
+// gives it to whatever runs next (kitty moves the shell's cursor to it, and
+// others lose the next press). Read and dropped, two seconds at most.
+void wait_for_mouse_release() {
+    constexpr int64_t longest_hold_ns = 2'000'000'000;
+    if (!active() || !mouse_asked()) return;
+    int64_t deadline = now_ns() + longest_hold_ns;
+    while (button_held && now_ns() < deadline)
+        if (!take_key()) wait(deadline, true);
+}
 
 bool caps_lock_of_keys() { return decoder.caps_lock; }
 

@@ -294,19 +294,20 @@ void draw(Render& r, const VideoCell* cells, bool everything) {
     if (everything) blank_margins(r);
 }
 
-bool cursor_shows(WindowSize window, const WantedScreen& wanted) {
-    bool on_screen = wanted.cursor_row >= 0 && wanted.cursor_row < rows_visible(window) &&
-                     wanted.cursor_col >= 0 && wanted.cursor_col < screen_cols;
-    return on_screen && !wanted.cursor_hidden;
+bool focus_on_screen(WindowSize window, const WantedScreen& wanted) {
+    return wanted.focus_row >= 0 && wanted.focus_row < rows_visible(window) && wanted.focus_col >= 0 &&
+           wanted.focus_col < screen_cols;
 }
 
+// Hidden or not, the cursor stands on the focus; a focus the window cannot
+// show hides it.
 void place_cursor(Render& r, const WantedScreen& wanted) {
-    if (!cursor_shows(r.window, wanted)) {
+    if (!focus_on_screen(r.window, wanted)) {
         set_cursor(r, CursorState::hidden);
         return;
     }
-    move_to(r, screen_top(r.window) + wanted.cursor_row, screen_left(r.window) + wanted.cursor_col);
-    set_cursor(r, CursorState::visible);
+    move_to(r, screen_top(r.window) + wanted.focus_row, screen_left(r.window) + wanted.focus_col);
+    set_cursor(r, wanted.cursor_hidden ? CursorState::hidden : CursorState::visible);
 }
 
 }  // namespace

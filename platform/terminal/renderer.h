@@ -65,11 +65,13 @@ struct WindowSize {
     int cols = 0;
 };
 
-// What the terminal should show: video memory and the hardware cursor.
+// What the terminal should show: video memory, and the cursor on the focus
+// (platform.h), where screen readers and braille displays that follow the
+// cursor find what the player's attention is on, shown or hidden.
 struct WantedScreen {
     const VideoCell* cells = nullptr;  // screen_rows x screen_cols
-    int cursor_row = 0;
-    int cursor_col = 0;
+    int focus_row = 0;
+    int focus_col = 0;
     bool cursor_hidden = false;  // by its shape
 };
 
@@ -82,7 +84,8 @@ void forget_the_terminal(TerminalState& terminal);
 
 // The screen centred in the window, each cell that the terminal does not
 // already show alike (every cell, after clearing the window and painting
-// the margins around the screen black, when `everything`), and then the cursor.
+// the margins around the screen black, when `everything`), and then the
+// cursor back on the focus, in the same bytes.
 void render_screen(std::string& out, TerminalState& terminal, const TerminalStrings& strings,
                    WindowSize window, const WantedScreen& wanted, bool everything);
 

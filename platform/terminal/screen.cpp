@@ -32,8 +32,8 @@ constexpr int rows_needed = screen_rows - 1;
 
 VideoCell memory[cell_count];
 uint8_t mode = found_video_mode;
-int cursor_row = 0;
-int cursor_col = 0;
+int focus_row = 0;
+int focus_col = 0;
 uint8_t cursor_start =
     cursor_shape_normal.start_line;  // a terminal shows one cursor shape: only hidden or not matters
 
@@ -162,7 +162,7 @@ void update_terminal() {
     if (too_small) {
         if (repaint) render_notice(out, terminal_now, strings, window, notice_lines());
     } else {
-        WantedScreen wanted{memory, cursor_row, cursor_col, (cursor_start & cursor_hidden_bit) != 0};
+        WantedScreen wanted{memory, focus_row, focus_col, (cursor_start & cursor_hidden_bit) != 0};
         render_screen(out, terminal_now, strings, window, wanted, repaint);
     }
     terminal::send(out);
@@ -186,11 +186,19 @@ bool screen_cell_at(int y, int x, int& row, int& col) {
 
 VideoCell* video_memory() { return memory; }
 
-void video_present() { terminal::present(); }
+void video_present() {
+    terminal::present();
+    // Slow work follows, which reads no key.
+    terminal::watch_keys_while_busy();
+}
 
-void hw_cursor_set_position(int row, int col) {
-    cursor_row = row;
-    cursor_col = col;
+// The terminal's cursor stands on the focus instead, which is where the
+// program's cursor is whenever it is shown.
+void hw_cursor_set_position(int, int) {}
+
+void focus_set(int row, int col, std::string_view) {
+    focus_row = row;
+    focus_col = col;
 }
 
 void hw_cursor_set_shape(uint8_t start_line, uint8_t) { cursor_start = start_line; }
@@ -200,6 +208,7 @@ uint8_t video_mode_get() { return mode; }
 // Any mode but the found one is the 80x25 colour text this screen has.
 void video_mode_set(uint8_t new_mode) {
     if (new_mode == found_video_mode) {
+        terminal::wait_for_mouse_release();
         terminal::leave();
         mode = found_video_mode;
         return;
@@ -207,7 +216,7 @@ void video_mode_set(uint8_t new_mode) {
     terminal::enter();
     mode = text_mode;
     std::fill(std::begin(memory), std::end(memory), VideoCell{});
-    cursor_row = cursor_col = 0;
+    focus_row = focus_col = 0;
     hw_cursor_set_shape(cursor_shape_normal);
     terminal::repaint_pending = 1;
     terminal::resize_pending = 1;

@@ -74,7 +74,8 @@ bool speaks_keyboard_protocol = false;
 std::string keyboard_taken;
 std::string keyboard_given_back;
 TypedAhead typed_ahead;  // before the answers
-// GNU screen holds a lone ESC back while it reports the mouse: no mouse there.
+// GNU screen holds a lone ESC back while it reports the mouse: no mouse there,
+// nor in a tmux inside it, which passes the mouse on to screen.
 bool under_gnu_screen = false;
 
 // Signals whose default ends the program and that come from outside it; the
@@ -94,6 +95,13 @@ std::array<struct sigaction, NSIG> previous_actions{};
 
 static_assert(std::atomic<int64_t>::is_always_lock_free, "the stop accounting runs in signal handlers");
 std::atomic<int64_t> stopped_total{0};
+
+// A wrapper script in the program's own process group (bash -c 'brincaldo;
+// exit $?') may be stopped alone, and its shell then takes the terminal with
+// no word to the program: nothing wakes a wait of the program's then (input
+// the shell reads first wakes no poll), so there its waits look this often.
+bool shares_job_with_parent = false;
+constexpr int64_t background_look_ns = 250'000'000;
 std::atomic<int64_t> wait_began{0};
 volatile std::sig_atomic_t stop_counted = 0;  // by the Ctrl-Z handler
 
@@ -139,6 +147,14 @@ bool modes_still_ours() {
            std::memcmp(now.c_cc, program_modes.c_cc, sizeof now.c_cc) == 0;
 }
 
+// Async-signal-safe. Whether another process group holds the terminal now: a
+// shell that took it while the program ran on. A terminal that is not the
+// controlling one has no background.
+bool in_background() {
+    pid_t holder = tcgetpgrp(in_fd);
+    return holder >= 0 && holder != getpgrp();
+}
+
 // Async-signal-safe. True if the terminal was the program's until now.
 // Also from the background: a script that shares the program's job may have
 // stopped first and the shell taken the terminal, and SIGTTOU would then stop
@@ -156,10 +172,8 @@ bool give_back_raw(GivingBack why) {
     }
     terminal_taken = 0;
     write_all(out_fd, restore_bytes, restore_length);
-    // In the background the input is the shell's, and the modes may be too. A
-    // terminal that is not the controlling one has no background.
-    pid_t holder = tcgetpgrp(in_fd);
-    bool in_foreground = holder < 0 || holder == getpgrp();
+    // In the background the input is the shell's, and the modes may be too.
+    bool in_foreground = !in_background();
     if (restore_ends_reports && in_foreground) discard_reports(why);
     if (in_foreground || modes_still_ours()) tcsetattr(in_fd, TCSANOW, &found_modes);
     sigprocmask(SIG_SETMASK, &mask, nullptr);
@@ -217,22 +231,42 @@ void on_crash(int sig, siginfo_t* info, void*) {
     raise_as_found(sig);
 }
 
-// The time stopped is not the program's.
-void on_stop(int) {
+// Async-signal-safe. Gives the terminal back and stops as the signal's
+// default does; the handler is the signal's again once continued, and the
+// time stopped is not the program's. False if no stop came of it: the
+// signal ignored, or a process group without a shell to continue it, where
+// the kernel drops the stop.
+bool stop_by(int sig) {
     int saved_errno = errno;
+    struct sigaction own {};
+    sigaction(sig, nullptr, &own);
+    if ((own.sa_flags & SA_SIGINFO) == 0 && own.sa_handler == SIG_IGN) return false;
     bool was_ours = give_back_raw(GivingBack::at_stop);
     int64_t began = now_ns();
-    signal(SIGTSTP, SIG_DFL);
-    unblock(SIGTSTP);
-    raise(SIGTSTP);
+    signal(sig, SIG_DFL);
+    unblock(sig);
+    raise(sig);
     // Continued. The SIGCONT handler runs only at the next wait, after the
     // program has read the clock: the stop is counted here.
+    sigset_t waiting;
+    sigpending(&waiting);
+    bool stopped = sigismember(&waiting, SIGCONT) == 1;
     stopped_total += now_ns() - began;
     stop_counted = 1;
-    set_handler(SIGTSTP, on_stop);
+    sigaction(sig, &own, nullptr);
     if (was_ours) resume_pending = 1;
     errno = saved_errno;
+    return stopped;
 }
+
+void on_stop(int sig) { stop_by(sig); }
+
+// A read of the terminal from the background (a shell took it while the
+// program ran on): the kernel would stop the program inside the read, with
+// the terminal as the program had it, and the read, started again after fg,
+// would wait with whatever modes the shell left. Stopped here instead, and
+// the read ends (no SA_RESTART), so that the terminal is taken back.
+void on_background_read(int sig) { stop_by(sig); }
 
 // A SIGSTOP, which cannot be caught, is counted from the start of the wait it
 // came in, the last moment the program is known to have run.
@@ -260,6 +294,7 @@ void install_handlers() {
     sigemptyset(&held_signals);
     for (int sig : {SIGTSTP, SIGCONT, SIGWINCH}) sigaddset(&held_signals, sig);
     handled_signals = held_signals;
+    sigaddset(&handled_signals, SIGTTIN);
     for (int sig : ending_signals) sigaddset(&handled_signals, sig);
     for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) sigaddset(&handled_signals, sig);
 
@@ -290,6 +325,12 @@ void install_handlers() {
     // (EFBIG) and a message, never the end of the game in memory.
     signal(SIGXFSZ, SIG_IGN);
     take_over(SIGTSTP, [](int sig) { set_handler(sig, on_stop); });
+    take_over(SIGTTIN, [](int sig) {
+        struct sigaction action {};
+        action.sa_handler = on_background_read;
+        action.sa_mask = handled_signals;
+        sigaction(sig, &action, nullptr);
+    });
     set_handler(SIGCONT, on_continue);
     set_handler(SIGWINCH, on_resize);
     sigprocmask(SIG_BLOCK, &held_signals, &wait_mask);
@@ -421,7 +462,9 @@ bool alt_needs_escape(ModeState alt_sends_escape) {
 void take_keyboard() {
     TerminalAnswers answers = ask_about_keyboard();
     speaks_keyboard_protocol = answers.keyboard_protocol;
-    under_gnu_screen = answers.gnu_screen;
+    // screen's session name, inherited by whatever runs inside it, tmux too.
+    const char* screen_session = std::getenv("STY");
+    under_gnu_screen = answers.gnu_screen || (screen_session != nullptr && *screen_session != '\0');
     if (speaks_keyboard_protocol) {
         keyboard_taken = "\x1b[>" + std::to_string(kitty_flags_wanted) + "u";
         keyboard_given_back = "\x1b[<u";
@@ -443,6 +486,7 @@ void start() {
     refuse_unfit_terminal();
     // Before curses starts, so that it leaves these signals to us.
     install_handlers();
+    shares_job_with_parent = getpgid(getppid()) == getpgrp();
     screen = newterm(nullptr, terminal_out, terminal_in);
     if (screen == nullptr) fail("no se puede usar el terminal");
     prepare_restore_bytes();
@@ -537,6 +581,7 @@ void enter() {
 
 void leave() {
     if (!is_active) return;
+    stop_watching_keys();
     give_back_raw(GivingBack::at_end);
     resume_pending = 0;
     is_active = false;
@@ -568,23 +613,39 @@ void take_back_after_stop() {
 }
 
 bool wait(int64_t deadline_ns, bool for_input) {
+    stop_watching_keys();
+    if (for_input && watched_bytes_waiting()) return true;
     pollfd terminal{in_fd, static_cast<short>(for_input ? POLLIN : 0), 0};
     int64_t now = now_ns();
-    timespec timeout{};
-    if (deadline_ns >= 0) {
-        int64_t left = std::max<int64_t>(deadline_ns - now, 0);
-        timeout = {static_cast<time_t>(left / 1'000'000'000), static_cast<long>(left % 1'000'000'000)};
-    }
     wait_began = now;
-    // Before the terminal is taken there is none to watch.
-    int ready = ppoll(&terminal, is_active ? 1 : 0, deadline_ns >= 0 ? &timeout : nullptr, &wait_mask);
-    if (ready <= 0) return false;
+    int ready = 0;
+    for (;;) {
+        int64_t until = deadline_ns;
+        if (is_active && shares_job_with_parent) {
+            int64_t look = now + background_look_ns;
+            until = until < 0 ? look : std::min(until, look);
+        }
+        int64_t left = std::max<int64_t>(until - now, 0);
+        timespec timeout{static_cast<time_t>(left / 1'000'000'000), static_cast<long>(left % 1'000'000'000)};
+        // Before the terminal is taken there is none to watch.
+        ready = ppoll(&terminal, is_active ? 1 : 0, until >= 0 ? &timeout : nullptr, &wait_mask);
+        // A shell that took the terminal while the program ran on (its wrapper
+        // script stopped alone) has it now: the program gives it back and
+        // stops, as a job that reads the terminal in the background does, until fg.
+        if (is_active && terminal_taken && in_background()) {
+            if (!stop_by(SIGTTIN)) lost();
+            return false;
+        }
+        if (ready != 0 || until == deadline_ns) break;
+        now = now_ns();
+    }
+    if (ready < 0) return false;
     if ((terminal.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) lost();
     if ((terminal.revents & POLLIN) == 0) return false;
-    // Readable with nothing to read: the end of input.
+    // Readable, but another process (the shell, in the background case) may
+    // have read the input first.
     int queued = 0;
-    if (ioctl(in_fd, FIONREAD, &queued) == 0 && queued == 0) lost();
-    return true;
+    return ioctl(in_fd, FIONREAD, &queued) != 0 || queued > 0;
 }
 
 void lost() { std::exit(128 + SIGHUP); }

@@ -79,6 +79,9 @@ bool screen_cell_at(int y, int x, int& row, int& col);
 // out and on again after a stop.
 bool mouse_on();
 bool mouse_asked();
+// Before reporting is switched off at the end: the release of a button
+// still held, waited for a moment, so that it never reaches the shell.
+void wait_for_mouse_release();
 
 // The speaker of a Linux virtual console, if the terminal is one that lets
 // the program sound it; else the terminal's bell. tone_off() is safe in a signal handler.
@@ -99,6 +102,15 @@ bool caps_lock_of_keys();
 // characters the terminal driver turns into signals: their signal is raised
 // here, and true returned, as the driver would.
 bool raise_signal_of_key(uint8_t byte);
+
+// While the program works without waiting (after video_present), the keys
+// under the protocol: read meanwhile, their signals raised at once
+// (keys_while_busy.cpp). Every read and wait of the terminal, and leave(),
+// stops the watch first; what it read comes before anything read after.
+void watch_keys_while_busy();
+void stop_watching_keys();
+std::string take_watched_bytes();
+bool watched_bytes_waiting();
 
 // Tells the keyboard that the program paused itself (delay_ms): the next
 // key poll answers at once.

@@ -4,7 +4,7 @@
 // its folder and files.js the saved games beside the screen.
 "use strict";
 /* exported Module */
-/* global savedGames */
+/* global savedGames, screenReader */
 
 var Module = (function () {
   var canvas = document.getElementById("screen");
@@ -39,6 +39,9 @@ var Module = (function () {
     // True once storage holds the file the program wrote (storage.js).
     keepFile: function (path) { return savedGames.keepFile(path); },
     unsavedWork: false,  // the program holds moves no file has (unsaved_work)
+    // A row of the screen's text, and what a screen reader is told (reader.js).
+    screenRow: function (row, text) { screenReader.row(row, text); },
+    say: function (words) { screenReader.say(words); },
 
     // The page's scripts'.
     finished: false,     // the program has ended
@@ -67,6 +70,7 @@ var Module = (function () {
     wakeUps: 0,
     tones: [],
     writes: 0,
+    said: [],  // the live region's last hundred announcements, oldest first (reader.js)
     audioState: function () { return audio === null ? "none" : audio.state; },
     cells: function () {
       var at = Module._web_video_memory();

@@ -14,10 +14,13 @@
 #include <vector>
 
 #include "platform/bios_ticks.h"
+#include "platform/cp437.h"
+#include "platform/focus_news.h"
 #include "platform/key_buffer.h"
 #include "platform/key_wait.h"
 #include "platform/platform.h"
 #include "platform/screen_image.h"
+#include "platform/web/screen_text.h"
 #include "platform/web/web_keys.h"
 #include "platform/web/web_pointer.h"
 
@@ -29,6 +32,9 @@ EM_JS(void, js_show, (const uint8_t* rgba, int x, int y, int width, int height),
 EM_JS(void, js_cursor, (int shown, int x, int y, int width, int height, int rgb), {
     Module.brincaldo.cursor(shown, x, y, width, height, rgb);
 });
+// The screen's text and what a screen reader is told (reader.js).
+EM_JS(void, js_screen_row, (int row, const char* text), { Module.brincaldo.screenRow(row, UTF8ToString(text)); });
+EM_JS(void, js_say, (const char* text), { Module.brincaldo.say(UTF8ToString(text)); });
 EM_JS(double, js_now_ms, (), { return performance.now(); });
 EM_JS(double, js_time_of_day_ms, (), {
     var now = new Date();
@@ -63,6 +69,8 @@ struct Machine {
 };
 
 Machine machine;
+FocusNews focus_news;
+std::array<std::string, screen_rows> shown_rows;
 ScreenImage image;
 ShownScreen shown;
 Cursor shown_cursor;
@@ -78,9 +86,22 @@ int64_t elapsed_ns() { return ns_of_ms(js_now_ms() - start_ms); }
 // sleep rounded up never wakes before its time, to find nothing to do.
 void js_sleep(double ms) { js_sleep_ms(ms < 0 ? -1 : static_cast<int>(std::ceil(ms))); }
 
+// The rows of text that changed, and what is new in the focus.
+void present_to_the_reader() {
+    for (int row = 0; row < screen_rows; ++row) {
+        std::string text = screen_row_text(&machine.video[static_cast<std::size_t>(row * screen_cols)]);
+        if (text == shown_rows[static_cast<std::size_t>(row)]) continue;
+        js_screen_row(row, text.c_str());
+        shown_rows[static_cast<std::size_t>(row)] = std::move(text);
+    }
+    std::string news = focus_news_shown(focus_news);
+    if (!news.empty()) js_say(utf8_from_cp437(news).c_str());
+}
+
 void present() {
     PixelRect changed = update_image(image, shown, machine.video.data());
     if (changed.width > 0) js_show(image.rgba.data(), changed.x, changed.y, changed.width, changed.height);
+    present_to_the_reader();
     shown_cursor = machine.cursor;
     CursorBox box = cursor_box(machine.cursor, machine.video.data());
     if (box == shown_cursor_box) return;
@@ -198,6 +219,9 @@ void hw_cursor_set_shape(uint8_t start_line, uint8_t end_line) {
     machine.cursor.shape = {start_line, end_line};
 }
 
+// The page shows the focus to a screen reader: what is new in it.
+void focus_set(int row, int col, std::string_view words) { focus_news_take(focus_news, row, col, words); }
+
 uint8_t video_mode_get() { return machine.mode; }
 
 // The program gives the screen back in the mode it found only as it ends:
@@ -241,6 +265,8 @@ uint8_t key_read_byte() {
 }
 
 uint8_t shift_flags() { return machine.caps_lock ? shift_flag_caps_lock : 0; }
+
+bool caps_lock_known() { return true; }
 
 // The page's pointer: mouse, pen and touch alike.
 bool mouse_enable() {

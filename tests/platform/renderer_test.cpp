@@ -225,11 +225,11 @@ std::string escaped(const std::string& bytes) {
 
 struct Screen {
     std::vector<VideoCell> cells = std::vector<VideoCell>(screen_rows * screen_cols);
-    int cursor_row = 0;
-    int cursor_col = 0;
+    int focus_row = 0;
+    int focus_col = 0;
     bool cursor_hidden = false;
 
-    WantedScreen wanted() const { return {cells.data(), cursor_row, cursor_col, cursor_hidden}; }
+    WantedScreen wanted() const { return {cells.data(), focus_row, focus_col, cursor_hidden}; }
 };
 
 // A virtual terminal and what the renderer knows of it.
@@ -312,13 +312,15 @@ std::string difference(const Session& got, const Screen& screen) {
                 return "at " + std::to_string(y) + "," + std::to_string(x) + " " + describe(seen) +
                        ", should be " + describe(should);
         }
-    bool shown = !screen.cursor_hidden && screen.cursor_row >= 0 &&
-                 screen.cursor_row < std::min(got.window.rows, screen_rows) && screen.cursor_col >= 0 &&
-                 screen.cursor_col < screen_cols;
+    // Hidden or shown, the cursor stands on the focus where the window shows it.
+    bool on_screen = screen.focus_row >= 0 && screen.focus_row < std::min(got.window.rows, screen_rows) &&
+                     screen.focus_col >= 0 && screen.focus_col < screen_cols;
+    bool shown = !screen.cursor_hidden && on_screen;
     if (got.terminal.cursor_visible != shown) return shown ? "the cursor hidden" : "the cursor shown";
-    if (shown &&
-        (got.terminal.row != top + screen.cursor_row || got.terminal.col != left + screen.cursor_col))
-        return "the cursor at " + std::to_string(got.terminal.row) + "," + std::to_string(got.terminal.col);
+    if (on_screen &&
+        (got.terminal.row != top + screen.focus_row || got.terminal.col != left + screen.focus_col))
+        return "the cursor at " + std::to_string(got.terminal.row) + "," + std::to_string(got.terminal.col) +
+               ", off the focus";
     return got.terminal.errors;
 }
 
@@ -347,7 +349,7 @@ void change_cell(VideoCell& cell, Random& random) {
 }
 
 // Runs of cells a few apart, as a line of text or the board's holes change;
-// now and then a large part of the screen; the cursor moved, off the screen too, hidden and shown.
+// now and then a large part of the screen; the focus moved, off the screen too, the cursor hidden and shown.
 void change_randomly(Screen& screen, Random& random) {
     int changes = random.below(10) == 0 ? random.below(300) : 1 + random.below(12);
     int row = random.below(screen_rows), col = random.below(screen_cols);
@@ -362,8 +364,8 @@ void change_randomly(Screen& screen, Random& random) {
         change_cell(screen.cells[row * screen_cols + col], random);
     }
     if (random.below(4) == 0) {
-        screen.cursor_row = random.below(screen_rows + 2) - 1;
-        screen.cursor_col = random.below(screen_cols + 2) - 1;
+        screen.focus_row = random.below(screen_rows + 2) - 1;
+        screen.focus_col = random.below(screen_cols + 2) - 1;
     }
     if (random.below(6) == 0) screen.cursor_hidden = !screen.cursor_hidden;
 }

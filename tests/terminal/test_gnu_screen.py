@@ -2,7 +2,9 @@
 the program asks for no mouse: ESC acts there (after screen's own wait for
 the rest of a sequence), and the game quits through its question. GNU screen
 runs in the tmux pane; tmux, which can report the mouse and keep ESC, still
-does. Exits 77 (skipped) where GNU screen is not installed."""
+does, unless it runs inside screen (screen's STY in its environment), which
+would then report the mouse for it. Without GNU screen installed only that
+last case is run."""
 
 import shutil
 import sys
@@ -38,13 +40,29 @@ def tmux_named_screen(pane, program):
     check_terminal_given_back(pane, program, marker, status=0)
 
 
-def both(pane, program):
-    under_screen(pane, program)
-    tmux_named_screen(pane, program)
+def tmux_inside_screen(pane, program):
+    """tmux started inside GNU screen answers as tmux, but passes the mouse on
+    to screen, which would then hold ESC back: screen's STY, which tmux
+    inherits, says so, and the program asks for no mouse."""
+    pane.type_line("clear")
+    marker = pane.print_marker("tmux-inside-screen")
+    pane.run_program(program, before="STY=4242.pts-0.host")
+    wait_for_program_screen(pane)
+    pane.keys("Escape")
+    pane.wait_for("the question, asked by ESC", lambda: pane.rows()[QUESTION_ROW].startswith(QUESTION))
+    expect_soon(pane, {"tmux was not asked for the mouse": lambda: pane.display("#{mouse_any_flag}") == "0"})
+    pane.keys("s")
+    check_terminal_given_back(pane, program, marker, status=0)
+
+
+def all_of_them(pane, program):
+    if shutil.which("screen") is not None:
+        under_screen(pane, program)
+        tmux_named_screen(pane, program)
+    else:
+        print("GNU screen is not installed: only tmux with screen's STY")
+    tmux_inside_screen(pane, program)
 
 
 if __name__ == "__main__":
-    if shutil.which("screen") is None:
-        print("GNU screen is not installed: skipped")
-        sys.exit(77)
-    sys.exit(main("gnu-screen", both))
+    sys.exit(main("gnu-screen", all_of_them))

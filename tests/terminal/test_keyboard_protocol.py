@@ -5,17 +5,22 @@ and pushed again after fg; ESC, Alt, Caps Lock and the keys typed in the
 protocol's form), an xterm whose Alt types 8-bit characters (asked to send
 ESC and the key while the program runs), and one that answers only the
 device attributes, which gets the keyboard as it always did and no stray
-bytes on the screen. The ESC latency is printed, not checked."""
+bytes on the screen; and Ctrl-C, a key under the protocol, ends the program
+at once in the middle of a save on a disk that never finishes. The ESC
+latency is printed, not checked."""
 
 import os
 import pty
 import select
+import shlex
 import signal
 import sys
+import tempfile
 import time
 
 sys.dont_write_bytecode = True  # no __pycache__ in the source tree
 
+from test_game_file import BAR_HINT, MENU_HINT
 from tmux_pane import QUESTION, QUESTION_ROW, TITLE, TITLE_COLUMN, Failure, child_running, process_state
 
 PUSH = b"\x1b[>31u"
@@ -25,6 +30,8 @@ ALT_AS_ESCAPE_OFF = b"\x1b[?1036l"
 GAME_MENU_FIRST_ITEM = (5, 35, " Seguir")
 NAME_DIALOG = (13, 22, "│   Escribe el nombre del fichero:")
 LAMP = (23, 71)
+F5 = b"\x1b[15~"
+UP = b"\x1b[A"
 
 
 def kitty(code, modifiers=1, event=1, text=None):
@@ -228,9 +235,9 @@ class Terminal:
         row, col, text = place
         return self.screen.text(row)[col:].startswith(text)
 
-    def run(self, program):
+    def run(self, program, before=""):
         mark = len(self.output)
-        self.type(program.encode() + b"\r")
+        self.type(f"{before} {program}".encode() + b"\r")
         pid = self.wait_for("the program", lambda: child_running(self.shell, program))
         self.wait_for("the title", lambda: self.screen.text(0)[TITLE_COLUMN:].startswith(TITLE))
         self.settle()
@@ -335,6 +342,62 @@ def kitty_terminal(program):
         t.close()
 
 
+def keys_while_saving(program):
+    """Under the protocol Ctrl-C is a key, which the program reads only when it
+    waits: typed while a save waits for a disk sync held by
+    tests/terminal/disk_faults.cpp, it still ends the program at once, with
+    the flags popped and no file left under the name; other keys typed then
+    act once the save is done."""
+    library = os.environ.get("BRINCALDO_DISK_FAULTS", "")
+    if not os.path.exists(library):
+        raise Failure(f"BRINCALDO_DISK_FAULTS names no library: {library!r}")
+    with tempfile.TemporaryDirectory(prefix="brincaldo-kitty-") as folder:
+        gate = os.path.join(folder, "sync-held")
+        t = Terminal("xterm-256color", b"\x1b[?0u\x1b[?62;22c")
+
+        def save_held(name):
+            open(gate, "w").close()
+            t.type(kitty(ord("f")) + kitty(ord("g")))
+            t.wait_for("the name dialog", lambda: t.shows(NAME_DIALOG))
+            t.type(F5 + b"".join(kitty(ord(c), text=ord(c)) for c in name) + kitty(13))
+            t.wait_for("the save's wait message", lambda: t.screen.text(22).startswith("Grabando la partida"))
+
+        try:
+            t.type(f"cd {shlex.quote(folder)}\r".encode())
+            disk = (f"env LD_PRELOAD={shlex.quote(library)} BRINCALDO_SYNC_GATE={shlex.quote(gate)} "
+                    "ASAN_OPTIONS=verify_asan_link_order=0")
+            _, mark = t.run(program, before=disk)
+            # Move zero on D4 and B4 over C4: a game to save.
+            t.type(kitty(ord("j")) + kitty(ord("e")))
+            t.wait_for("move zero asked for", lambda: t.screen.text(22).startswith("Movimiento cero"))
+            t.type(kitty(13) + UP + UP + kitty(32, text=32))
+            t.wait_for("the destinations offered", lambda: t.screen.text(22).startswith("Elige el hueco"))
+            t.type(kitty(13))
+            t.wait_for("B4 - D4 in the moves list", lambda: " 1. B4 - D4" in t.screen.text(9))
+            t.type(kitty(27))
+            t.wait_for("the menu bar", lambda: t.screen.text(23).startswith(BAR_HINT))
+
+            # A space typed during the save ends its message once it is done.
+            save_held("PARTIDA")
+            t.type(kitty(32, text=32))
+            t.settle()
+            os.remove(gate)
+            t.wait_for("the File menu after the save", lambda: t.screen.text(23).startswith(MENU_HINT))
+            expect("PARTIDA.brk" in os.listdir(folder), "the game saved", t)
+            t.type(kitty(27))
+            t.wait_for("the menu bar", lambda: t.screen.text(23).startswith(BAR_HINT))
+
+            save_held("OTRA")
+            t.type(kitty(ord("c"), 1 + 4))
+            t.wait_for_end(program)
+            expect(POP in t.since(mark), "the flags popped on Ctrl-C", t)
+            expect("OTRA.brk" not in os.listdir(folder), "no file under the name", t)
+        finally:
+            if os.path.exists(gate):
+                os.remove(gate)  # a program still saving ends its save
+            t.close()
+
+
 def xterm_terminal(program):
     t = Terminal("xterm-256color", b"\x1b[?1036;2$y\x1b[?64;1;2;6;9;15;16;17;18;21;22;28c")
     try:
@@ -384,6 +447,7 @@ def main():
     program = os.path.abspath(sys.argv[1])
     try:
         kitty_terminal(program)
+        keys_while_saving(program)
         xterm_terminal(program)
         attributes_only_terminal(program)
     except Failure as failure:

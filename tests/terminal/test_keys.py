@@ -2,8 +2,12 @@
 terminal sends as ESC and the letter, is one key every key set refuses, not
 ESC and then the letter; keys typed while the window is too small to show the
 screen are dropped, and Ctrl-C still ends the program then; a byte that is no
-character in the locale's encoding takes no key with it."""
+character in the locale's encoding takes no key with it. In tmux, with no
+keyboard lamp the program may read, the name editor's Caps Lock indicator is
+blank, not a state it cannot know."""
 
+import glob
+import os
 import signal
 import sys
 
@@ -102,6 +106,16 @@ def ctrl_c_while_too_small(pane, program):
     check_terminal_given_back(pane, program, marker, status=128 + signal.SIGINT)
 
 
+def caps_lock_readable():
+    """Whether this machine has a Caps Lock lamp the program may read."""
+    return any(os.access(path, os.R_OK) for path in glob.glob("/sys/class/leds/*::capslock/brightness"))
+
+
+def caps_lock_indicator_fits(pane):
+    indicator = pane.rows()[23][71:80]
+    return indicator in ("MAYUSCULA", "minúscula") if caps_lock_readable() else indicator.strip() == ""
+
+
 def bad_bytes_in_the_name_field(pane, program):
     """x, two bytes that are no character, y: the name is xy, in C.UTF-8 and in C."""
     for locale in ("C.UTF-8", "C"):
@@ -111,6 +125,9 @@ def bad_bytes_in_the_name_field(pane, program):
         pane.wait_for("the title", lambda: any("Brincaldo" in row for row in pane.rows()))
         pane.keys("f", "l")
         pane.wait_for("the name dialog", lambda: shows(pane, "Escribe el nombre del fichero:"))
+        pane.wait_for("the insert indicator", lambda: pane.rows()[22][71:80] == "Insertar ")
+        if not caps_lock_indicator_fits(pane):
+            raise Failure(f"a Caps Lock indicator that does not fit the lamps here:\n{pane.screen()}")
         pane.keys("F5")
         pane.tmux("send-keys", "-H", "78", "ff", "fe", "79")
         pane.wait_for(f"xy in the name field with LC_ALL={locale}", lambda: pane.rows()[15][28:36].strip() == "xy")

@@ -1,18 +1,24 @@
 """The mouse in a real terminal: SGR reports written into the pane choose a
 menu item, play move zero and a capture; the terminal reports the mouse while
 the program runs, and not after it quits, after SIGTERM nor while it is
-stopped by Ctrl-Z, and again after fg; with --no-mouse it is never asked to.
+stopped by Ctrl-Z, and again after fg; the release of the click that quits
+never reaches the shell, even when the button is held; with --no-mouse it is
+never asked to.
 What the terminal reports is read back from tmux's own state of the pane."""
 
 import os
 import signal
 import sys
+import time
 
 sys.dont_write_bytecode = True  # no __pycache__ in the source tree
 
 from tmux_pane import Failure, answer_yes, check_terminal_given_back, expect_soon, main, wait_for_program_screen
 
 BOARD_HEADER = "1   2   3   4   5   6   7"
+# How long the quitting click is held: longer than the program takes to give
+# the terminal back, well within the two seconds it waits for the release.
+HELD = 0.4
 
 
 def reporting(pane):
@@ -24,10 +30,11 @@ def not_reporting(pane):
     return pane.display("#{mouse_any_flag} #{mouse_sgr_flag}") == "0 0"
 
 
-def click(pane, row, column, button=0, at_once=False):
+def click(pane, row, column, button=0, at_once=False, finals="Mm"):
     """A press and its release at a 0-based cell, as xterm reports them; at
-    once, in one write, as a tap on a touchpad may come."""
-    reports = [f"\x1b[<{button};{column + 1};{row + 1}{final}" for final in "Mm"]
+    once, in one write, as a tap on a touchpad may come; finals "M" for the
+    press alone, "m" for the release alone."""
+    reports = [f"\x1b[<{button};{column + 1};{row + 1}{final}" for final in finals]
     for report in ["".join(reports)] if at_once else reports:
         pane.keys("-H", *(f"{ord(c):02x}" for c in report))
 
@@ -106,23 +113,30 @@ def ended_and_stopped(pane, program):
     expect_soon(pane, {"the mouse is not reported after Ctrl-C": lambda: not_reporting(pane)})
 
 
-def quit_by_a_quick_click(pane, program):
+def quit_by_a_click(pane, program):
     """The click that quits acts on its press: its release, already on its
-    way, must not reach what runs next (here a reader of pending input)."""
-    pane.type_line("clear")
-    marker = pane.print_marker("quick-click")
-    reader = "m=$(stty -g); stty -icanon min 0 time 5; printf 'pending[%s]\\n' \"$(cat -v)\"; stty \"$m\""
-    pane.run_program(program, after=f"; {reader}")
-    wait_for_program_screen(pane)
-    expect_soon(pane, {"the terminal reports the mouse": lambda: reporting(pane)})
-    pane.keys("Escape")
-    row, column = wait_for_text(pane, "the question's hint", "s: Sí", 22)
-    click(pane, row, column, at_once=True)
-    line = pane.wait_for("the reader's line", lambda: next((r.rstrip() for r in pane.rows()
-                                                             if r.startswith("pending[")), None))
-    if line != "pending[]":
-        raise Failure(f"the shell was left input after the program: {line}")
-    check_terminal_given_back(pane, program, marker, status=0)
+    way or still to come while the button is held, must not reach what runs
+    next (here a reader of pending input)."""
+    for how in ("quick", "held"):
+        pane.type_line("clear")
+        marker = pane.print_marker(f"{how}-click")
+        reader = "m=$(stty -g); stty -icanon min 0 time 5; printf 'pending[%s]\\n' \"$(cat -v)\"; stty \"$m\""
+        pane.run_program(program, after=f"; {reader}")
+        wait_for_program_screen(pane)
+        expect_soon(pane, {"the terminal reports the mouse": lambda: reporting(pane)})
+        pane.keys("Escape")
+        row, column = wait_for_text(pane, "the question's hint", "s: Sí", 22)
+        if how == "quick":
+            click(pane, row, column, at_once=True)
+        else:
+            click(pane, row, column, finals="M")
+            time.sleep(HELD)
+            click(pane, row, column, finals="m")
+        line = pane.wait_for("the reader's line", lambda: next((r.rstrip() for r in pane.rows()
+                                                                 if r.startswith("pending[")), None))
+        if line != "pending[]":
+            raise Failure(f"{how}: the shell was left input after the program: {line}")
+        check_terminal_given_back(pane, program, marker, status=0)
 
 
 def without_mouse(pane, program):
@@ -146,7 +160,7 @@ def without_mouse(pane, program):
 def all_of_them(pane, program):
     play_by_clicks(pane, program)
     ended_and_stopped(pane, program)
-    quit_by_a_quick_click(pane, program)
+    quit_by_a_click(pane, program)
     without_mouse(pane, program)
 
 

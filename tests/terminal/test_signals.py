@@ -1,9 +1,10 @@
 """Ending the program with a signal gives the shell its terminal back, and the
 program dies as the signal would: exit status 128 + its number; a crash
-signal too, which still ends in its own report. Stopping it, with Ctrl-Z or
-SIGSTOP, gives the terminal back or leaves it to the shell, and fg brings the
-screen back whole with the program's own terminal modes, also when a wrapper
-script shares its job and stops before or after it; SIGSTOP and SIGCONT from
+signal too, which still ends in its own report. Stopping it, with Ctrl-Z,
+SIGTTIN or SIGSTOP, gives the terminal back or leaves it to the shell, and fg
+brings the screen back whole with the program's own terminal modes, also when
+a wrapper script shares its job and stops before or after it, or alone (the
+program, left in the background, then stops itself); SIGSTOP and SIGCONT from
 outside leave it working."""
 
 import os
@@ -66,13 +67,18 @@ def keys_work(pane):
 
 
 def stop_and_continue(pane, program):
-    for how in ("C-z", signal.SIGSTOP):
+    # SIGTTIN as the kernel sends it to a read from the background: the
+    # program stops as for Ctrl-Z, and a read it cut short ends.
+    for how in ("C-z", signal.SIGTTIN, signal.SIGSTOP):
         pane.type_line("clear")
         text, row = pane.print_marker(f"stop-{how}")
         pid = pane.run_program(program)
         wait_for_program_screen(pane)
-        if how == "C-z":
-            pane.keys("C-z")
+        if how in ("C-z", signal.SIGTTIN):
+            if how == "C-z":
+                pane.keys("C-z")
+            else:
+                os.kill(pid, how)
             expect_soon(pane, {
                 "the program is stopped": lambda: process_state(pid) == "T",
                 "the alternate screen is off": lambda: pane.display("#{alternate_on}") == "0",
@@ -116,10 +122,12 @@ def under_wrapper(pane, program):
 def stopped_with_a_wrapper(pane, program):
     """The program started from a script: the shell takes the terminal back as
     soon as the script stops, and the program may get its own stop before or
-    after that; fg brings it back whichever came first."""
+    after that, or none (the script alone stopped from outside), when it finds
+    itself in the background at the first key typed at the shell: it then gives
+    the terminal back and stops itself. fg brings it back whichever came first."""
     # A command after the program, so that bash runs it as a child rather than exec it.
     wrapper_command = 'bash -c \'"$0"; exit $?\''
-    for order in ("wrapper first", "program first", "C-z"):
+    for order in ("wrapper first", "program first", "wrapper alone", "C-z"):
         pane.type_line("clear")
         marker = pane.print_marker(order.replace(" ", "-"))
         pane.type_line(f"stty -g > {pane.path('modes-before')}; {wrapper_command} {program}")
@@ -132,6 +140,11 @@ def stopped_with_a_wrapper(pane, program):
             os.kill(wrapper, signal.SIGSTOP)
             expect_soon(pane, shell_has_terminal)
             os.kill(pid, signal.SIGTSTP)
+            expect_soon(pane, program_stopped)
+        elif order == "wrapper alone":
+            os.kill(wrapper, signal.SIGSTOP)
+            expect_soon(pane, shell_has_terminal)
+            pane.keys("Space")  # at the shell's prompt, which reads it
             expect_soon(pane, program_stopped)
         elif order == "program first":
             os.kill(pid, signal.SIGTSTP)

@@ -63,7 +63,8 @@ class Pane:
     def __init__(self, name):
         self.socket = f"brincaldo-{name}-{os.getpid()}"
         self.files = tempfile.TemporaryDirectory(prefix="brincaldo-tmux-")
-        env = {k: v for k, v in os.environ.items() if k not in ("TMUX", "TMUX_PANE", "ENV")}
+        # Nothing of a multiplexer the test itself may run in: no GNU screen (STY) around the pane.
+        env = {k: v for k, v in os.environ.items() if k not in ("TMUX", "TMUX_PANE", "ENV", "STY")}
         # A UTF-8 locale whatever the caller has, so that CP437 shows as its glyphs.
         env.update(LC_ALL="C.UTF-8", TERM=env.get("TERM") or "xterm-256color")
         self.env = env

@@ -178,6 +178,15 @@ def wait_for_screen(page, expected, timeout=20):
                              f"{stale_site_note()}") from None
 
 
+def find(page, text, from_row=0):
+    """Where the text is on the page's screen, once it shows it: its row and first column."""
+    page.wait_for_text(text)
+    for row, line in enumerate(page.rows()):
+        if row >= from_row and text in line:
+            return row, line.index(text)
+    raise AssertionError(f"no «{text}» on the screen:\n{page.screen_text()}")
+
+
 def read_png(data):
     """Width, height and rows of (r, g, b) of an 8-bit RGB or RGBA PNG."""
     assert data[:8] == b"\x89PNG\r\n\x1a\n"

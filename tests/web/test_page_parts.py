@@ -22,17 +22,9 @@ sys.path.insert(0, HERE)
 sys.dont_write_bytecode = True
 
 import test_page
-from test_page import keys, press, scripted, wait_for_screen
+from test_page import find, keys, press, scripted, wait_for_screen
 
 AXE = None
-
-def find(page, text, from_row=0):
-    page.wait_for_text(text)
-    for row, line in enumerate(page.rows()):
-        if row >= from_row and text in line:
-            return row, line.index(text)
-    raise AssertionError(f"no «{text}» on the screen:\n{page.screen_text()}")
-
 
 def choose_saved(page, name):
     """The saved game chosen in the list beside the screen, once it is there."""

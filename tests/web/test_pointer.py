@@ -21,19 +21,10 @@ sys.dont_write_bytecode = True
 # test_page skips the run (77), or fails it in CI, where python3-websocket is missing.
 import test_page
 from test_page import browser
-from test_page import clock_shown, keys, scripted, wait_for_screen
+from test_page import clock_shown, find, keys, scripted, wait_for_screen
 
 sys.path.insert(0, os.path.join(HERE, "..", "..", "bench"))
 import terminal  # noqa: E402  (the winning game's jumps)
-
-
-def find(page, text, from_row=0):
-    """Where the text is on the page's screen, once it shows it: its row and first column."""
-    page.wait_for_text(text)
-    for row, line in enumerate(page.rows()):
-        if row >= from_row and text in line:
-            return row, line.index(text)
-    raise AssertionError(f"no «{text}» on the screen:\n{page.screen_text()}")
 
 
 def board_cells(page):

@@ -148,6 +148,17 @@ TEST_F(TextEditor, TheCapsLockIndicatorFollowsTheLampBetweenKeys) {
     EXPECT_EQ(edit("", 8), "aB");
 }
 
+TEST_F(TextEditor, ACapsLockStateThatCannotBeReadShowsABlankIndicator) {
+    scripted::caps_lock_unknown();
+    scripted::pass_ms(200);
+    scripted::caps_lock(true);
+    scripted::pass_ms(200);
+    run_until_waiting([] { edit("ABC", 8); });
+    EXPECT_EQ(row_from(23, 71, 9), "         ");
+    for (int col : {71, 79}) EXPECT_EQ(scripted::cell_attr(23, col) >> 4, colour_black) << col;
+    EXPECT_EQ(row_from(22, 71, 9), "Insertar ");
+}
+
 TEST_F(TextEditor, AccentedLettersAreStoredAsTheirCodePageCodesAndShownAsTyped) {
     mark_field_row();
     scripted::type("ñáéÑü");
