@@ -53,6 +53,12 @@ ReplayAction poll_replay_action(const ReplayScreen& screen) {
 // An automatic replay that is not paused makes its moves by itself.
 bool runs_by_itself(const Replay& replay) { return replay.mode == ReplayMode::automatic && !replay.paused; }
 
+// At the final position what it does each lapse is only the refusal's beep
+// of a move that is not there: without sound, nothing, and it waits for a key.
+bool acts_by_itself(const Replay& replay) {
+    return runs_by_itself(replay) && (game.record.current != game.record.last || sound_on != 0);
+}
+
 // Waits out the lapse, or what a refused key left of it, unless a key comes
 // first, to be acted on at once. True when the lapse is over.
 bool lapse_over(Replay& replay) {
@@ -80,7 +86,7 @@ bool replay_act(Replay& replay, ReplayAction action) {
     }
     switch (action) {
         case ReplayAction::none:
-            if (!runs_by_itself(replay) || !lapse_over(replay)) return false;
+            if (!acts_by_itself(replay) || !lapse_over(replay)) return false;
             step_forward_move();
             return true;
         case ReplayAction::leave:

@@ -32,6 +32,7 @@ struct Machine {
     std::deque<Event> script;
     std::vector<scripted::Tone> tones;
     std::vector<std::string> hardware_log;
+    std::vector<uint32_t> pauses_until_key;  // the milliseconds each asked for
     bool tone_on = false;
     uint16_t tone_hz = 0;
     double tone_start_ms = 0;
@@ -207,6 +208,7 @@ void delay_ms(uint32_t ms) {
 
 // The script's time passes during the pause up to its next key, which ends it.
 uint32_t delay_ms_until_key(uint32_t ms) {
+    machine.pauses_until_key.push_back(ms);
     show_the_screen();
     for (;;) {
         apply_leading_events();
@@ -308,6 +310,8 @@ const std::vector<Tone>& tones() { return machine.tones; }
 void clear_tones() { machine.tones.clear(); }
 
 const std::vector<std::string>& hardware_log() { return machine.hardware_log; }
+
+const std::vector<uint32_t>& pauses_until_key() { return machine.pauses_until_key; }
 
 uint8_t cell_char(int row, int col) { return video_cell(row, col).ch; }
 

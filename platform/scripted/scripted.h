@@ -61,6 +61,9 @@ double now_seconds();  // seconds since midnight, unwrapped
 const std::vector<Tone>& tones();
 void clear_tones();
 const std::vector<std::string>& hardware_log();  // "mode 3", "cursor 1 10", ...
+// Each pause a key may end (delay_ms_until_key), as the milliseconds it asked for:
+// where a real machine wakes up by itself.
+const std::vector<uint32_t>& pauses_until_key();
 
 // The screen.
 uint8_t cell_char(int row, int col);

@@ -9,6 +9,7 @@
 #include "platform/pc_scan_codes.h"
 #include "platform/terminal/kitty_keys.h"
 #include "platform/terminal/mouse_report.h"
+#include "platform/terminal/terminal_answers.h"
 
 namespace {
 
@@ -289,11 +290,18 @@ void end_if_late(KeyDecoder& decoder, DecodedKeys& out, int64_t now_ms) {
         finish(decoder, out, cut_short(decoder));
 }
 
-// What a terminal answers to the questions of the start (terminal_answers.h):
-// CSI ? and the parameters, ended by c, u or $y.
-bool is_answer(std::string_view sequence) {
-    char final = sequence.back();
-    return sequence.starts_with("[?") && (final == 'c' || final == 'u' || sequence.ends_with("$y"));
+// Within an answer to the questions of the start, after its introducer
+// (ESC [ ? or ESC [ >).
+void step_answer(KeyDecoder& decoder, uint32_t c, int64_t now_ms, DecodedKeys& out) {
+    if (c >= 0x20 && c <= 0x3F) {
+        if (decoder.sequence.size() <= longest_sequence) decoder.sequence += static_cast<char>(c);
+        return;
+    }
+    bool ended = c <= 0x7E && ends_answer(std::string_view(decoder.sequence).substr(2), static_cast<char>(c));
+    // The primary device attributes come last: the secondary ones (CSI >) first.
+    if (ended && c == 'c' && decoder.sequence.starts_with("[?")) decoder.answers_to_come = false;
+    finish(decoder, out, PcKey{});
+    if (!ended) step(decoder, c, now_ms, out);
 }
 
 bool digits_only(std::string_view text) {
@@ -326,6 +334,9 @@ void step(KeyDecoder& decoder, uint32_t c, int64_t now_ms, DecodedKeys& out) {
                 finish(decoder, out, alt_of(pc_key_from_character(c)));
             }
             return;
+        case State::answer:
+            step_answer(decoder, c, now_ms, out);
+            return;
         case State::mouse_report:
             decoder.sequence += static_cast<char>(c);
             if (--decoder.report_bytes_left == 0) {
@@ -347,6 +358,12 @@ void step(KeyDecoder& decoder, uint32_t c, int64_t now_ms, DecodedKeys& out) {
         step(decoder, c, now_ms, out);
         return;
     }
+    if (decoder.answers_to_come && decoder.state == State::csi && decoder.sequence == "[" &&
+        (c == '?' || c == '>')) {
+        decoder.state = State::answer;
+        decoder.sequence += static_cast<char>(c);
+        return;
+    }
     bool complete = ends_sequence(decoder, static_cast<char>(c));
     if (decoder.sequence.size() <= longest_sequence) decoder.sequence += static_cast<char>(c);
     if (!complete) return;
@@ -357,9 +374,6 @@ void step(KeyDecoder& decoder, uint32_t c, int64_t now_ms, DecodedKeys& out) {
         decoder.report_bytes_left = x10_report_bytes;
     } else if (MouseReport report = sgr_mouse_report(decoder.sequence); report.is_report) {
         finish_mouse(decoder, out, report);
-    } else if (decoder.answers_to_come && decoder.state == State::csi && is_answer(decoder.sequence)) {
-        decoder.answers_to_come = decoder.sequence.back() != 'c';  // the device attributes come last
-        finish(decoder, out, PcKey{});
     } else {
         finish(decoder, out,
                decoder.state == State::csi ? decode_csi_of(decoder) : decode_ss3(decoder.sequence));
@@ -434,6 +448,10 @@ DecodedKeys decode_key(KeyDecoder& decoder, PcKey key, int64_t now_ms) {
         case State::mouse_report:
             if (--decoder.report_bytes_left == 0) finish(decoder, out, unknown_key);
             break;
+        case State::answer:
+            finish(decoder, out, PcKey{});
+            emit(out, key);
+            break;
         case State::csi:
         case State::ss3:
             finish(decoder, out, unknown_key);
@@ -452,8 +470,9 @@ DecodedKeys decode_pause(KeyDecoder& decoder, int64_t now_ms) {
     return out;
 }
 
+// An answer begun waits for its rest without a deadline.
 bool decoder_waiting(const KeyDecoder& decoder) {
-    return decoder.state != State::idle || !decoder.partial.empty();
+    return (decoder.state != State::idle && decoder.state != State::answer) || !decoder.partial.empty();
 }
 
 // A character begun is awaited first: the sequence it is in goes on after it.

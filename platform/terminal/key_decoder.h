@@ -17,7 +17,7 @@
 constexpr int escape_delay_ms = 25;
 
 struct KeyDecoder {
-    enum class State : uint8_t { idle, escape, csi, ss3, mouse_report };
+    enum class State : uint8_t { idle, escape, csi, ss3, mouse_report, answer };
     State state = State::idle;
     int64_t escape_ms = 0;  // when the ESC that began the sequence came
     std::string sequence;   // what followed that ESC
@@ -27,7 +27,11 @@ struct KeyDecoder {
     std::string partial;      // the first bytes of a character in the locale's encoding
     int64_t partial_ms = 0;   // when the first of them came
     // The terminal's answers to the questions of the start may still come,
-    // late (behind keys typed meanwhile, over a slow link): they are no key.
+    // late (behind keys typed meanwhile, over a slow link), whole or in
+    // pieces however far apart: they are no key. No key begins CSI ? or
+    // CSI >, and nothing typed comes inside an answer, which the terminal
+    // sends in one piece; one cut short (garbled on its way) ends at the
+    // first byte that cannot continue it, which is read afresh.
     bool answers_to_come = false;
 };
 

@@ -120,6 +120,11 @@ void drop_ready_keys() {
     KeyDecoder fresh;
     fresh.caps_lock = decoder.caps_lock;
     fresh.answers_to_come = decoder.answers_to_come;
+    // An answer begun is no key, and neither is its rest.
+    if (decoder.state == KeyDecoder::State::answer) {
+        fresh.state = decoder.state;
+        fresh.sequence = decoder.sequence;
+    }
     decoder = fresh;
 }
 

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <climits>
 #include <cwchar>
 #include <string>
 
@@ -48,12 +49,25 @@ TerminalState terminal_now;
 // Glyphs the terminal would draw wider than one cell take their fallback.
 bool fits_one_cell(uint8_t code) { return wcwidth(static_cast<wchar_t>(cp437_glyphs[code])) == 1; }
 
+// The character in the locale's encoding; empty where that has none.
+std::string in_locale(char32_t character) {
+    char bytes[MB_LEN_MAX];
+    std::mbstate_t state{};
+    std::size_t length = std::wcrtomb(bytes, static_cast<wchar_t>(character), &state);
+    return length == static_cast<std::size_t>(-1) ? std::string() : std::string(bytes, length);
+}
+
 Glyph glyph_for(uint8_t code) {
     Glyph glyph;
     glyph.blank = cp437_glyphs[code] == U' ' || cp437_glyphs[code] == U'\u00A0';
     if (terminal::utf8() && fits_one_cell(code)) {
         append_utf8(glyph.bytes, cp437_glyphs[code]);
         return glyph;
+    }
+    // Another encoding (Latin-1's ñ, á, ¿) draws what it has as itself.
+    if (!terminal::utf8() && fits_one_cell(code)) {
+        glyph.bytes = in_locale(cp437_glyphs[code]);
+        if (!glyph.bytes.empty()) return glyph;
     }
     FallbackGlyph fallback = fallback_glyphs[code];
     if (!fallback.line_set) {

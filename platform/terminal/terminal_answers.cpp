@@ -16,6 +16,14 @@ ModeState mode_state(std::string_view value) {
     return ModeState::fixed;
 }
 
+}  // namespace
+
+bool ends_answer(std::string_view body, char final) {
+    return final == 'c' || final == 'u' || (final == 'y' && body.ends_with('$'));
+}
+
+namespace {
+
 void take_answer(TerminalAnswers& answers, char marker, std::string_view body, char final) {
     if (marker == '>') {
         if (final == 'c' && body.starts_with(gnu_screen_prefix)) answers.gnu_screen = true;
@@ -39,15 +47,23 @@ TerminalAnswers read_answers(std::string_view bytes) {
     TerminalAnswers answers;
     size_t at = 0;
     while (at < bytes.size()) {
-        // Every answer is ESC [ ? ... or ESC [ > ..., ended by a final byte.
+        // Every answer is ESC [ ? ... or ESC [ > ..., parameters and
+        // intermediates ended by its final byte. One that another byte cuts
+        // short came garbled: it is dropped, and that byte read afresh. One
+        // the bytes end within is still coming, and goes to the keyboard,
+        // which knows the rest of it for no key.
         if (bytes.substr(at).starts_with("\x1b[?") || bytes.substr(at).starts_with("\x1b[>")) {
             size_t end = at + 3;
-            while (end < bytes.size() && !(bytes[end] >= 0x40 && bytes[end] <= 0x7E)) ++end;
-            if (end < bytes.size()) {
-                take_answer(answers, bytes[at + 2], bytes.substr(at + 3, end - at - 3), bytes[end]);
-                at = end + 1;
-                continue;
+            while (end < bytes.size() && bytes[end] >= 0x20 && bytes[end] <= 0x3F) ++end;
+            if (end == bytes.size()) {
+                answers.typed += bytes.substr(at);
+                break;
             }
+            std::string_view body = bytes.substr(at + 3, end - at - 3);
+            bool whole = ends_answer(body, bytes[end]);
+            if (whole) take_answer(answers, bytes[at + 2], body, bytes[end]);
+            at = whole ? end + 1 : end;
+            continue;
         }
         answers.typed += bytes[at++];
     }

@@ -29,5 +29,9 @@ struct TerminalAnswers {
     std::string typed;        // whatever else came: keys typed meanwhile
 };
 
+// Whether a final byte ends an answer whose parameters and intermediates,
+// after CSI ? or CSI >, are `body`.
+bool ends_answer(std::string_view body, char final);
+
 // All the bytes read since the questions were sent.
 TerminalAnswers read_answers(std::string_view bytes);

@@ -71,6 +71,21 @@ TEST_F(Replay, AutomaticReplayBeepsAtTheFinalPositionWithTheClockStill) {
     EXPECT_EQ(shown_clock(), " 0 : 45") << "the clock does not run in a replay";
 }
 
+TEST_F(Replay, WithoutSoundTheAutomaticReplayAtItsFinalPositionWaitsForAKeyAlone) {
+    record_a_game(1);
+    sound_on = 0;
+    script_lapses(2, default_lapse);
+    polls_without_keys(5);
+    scripted::pass_ms(60000);
+    polls_without_keys(5);
+    scripted::key('m');
+    run_until_waiting(replay_game);
+    EXPECT_EQ(scripted::pauses_until_key(), (std::vector<uint32_t>{2000, 2000}))
+        << "a lapse for each move and none after the last, which would wake it for nothing";
+    EXPECT_EQ(hint_line(1), "Posición final.  A: anterior movimiento") << "the key that came is answered";
+    EXPECT_TRUE(scripted::tones().empty());
+}
+
 TEST_F(Replay, AKeyInALapseIsAnsweredAtOnce) {
     struct Case {
         const char* what;

@@ -198,7 +198,13 @@ TEST(KeyDecoder, ModifiedKeysGiveThePcCodesOfTheirModifier) {
         {"Ctrl+F1", U"\x1b[1;5P", {{0, 94}}},
         {"rxvt Ctrl+PgUp", U"\x1b[5^", {{0, 132}}},
         {"rxvt Ctrl+Up", U"\x1bOa", {{0, 141}}},
+        // More than one: as the PC's BIOS, Alt before Ctrl before Shift.
+        {"Ctrl+Shift+Right", U"\x1b[1;6C", {{0, 116}}},
+        {"Ctrl+Shift+F5", U"\x1b[15;6~", {{0, 98}}},
+        {"Alt+Shift+F5", U"\x1b[15;4~", {{0, 108}}},
+        {"SS3 Ctrl+Shift+Left", U"\x1bO6D", {{0, 115}}},
         {"Ctrl+Alt+Up has no PC code", U"\x1b[1;7A", {unknown}},
+        {"nor Ctrl+Alt+Shift+Up", U"\x1b[1;8A", {unknown}},
         {"Meta+Up has no PC code", U"\x1b[1;9A", {unknown}},
     });
 }
@@ -343,4 +349,44 @@ TEST(KeyDecoder, TheTerminalsLateAnswersAreNoKeyAndOnlyThey) {
         << "after the device attributes, which come last, such a sequence is a key no set holds again";
     EXPECT_FALSE(feed.decoder.answers_to_come);
     EXPECT_EQ(Feed{}.text(U"\x1b[?1u").pause().keys, Keys{unknown}) << "no answers awaited";
+}
+
+TEST(KeyDecoder, TheTerminalsAnswersInPiecesOrGarbledAreNoKeyEither) {
+    struct PiecesCase {
+        const char* name;
+        std::vector<std::u32string> pieces;  // far apart
+        Keys keys;
+        bool answers_still_to_come;
+    };
+    const std::vector<PiecesCase> cases = {
+        {"three pieces, each far beyond the ESC delay",
+         {U"A\x1b[?10", U"36;2$", U"y\x1b[?62;2", U"c", U"B"},
+         {{'A'}, {'B'}},
+         false},
+        {"cut after the introducer", {U"\x1b[?", U"0u\x1b[?1;2c"}, {}, false},
+        {"the secondary attributes of GNU screen, late",
+         {U"\x1b[>83;40", U"500;0c\x1b[?1;2cx"},
+         {{'x'}},
+         false},
+        {"garbled: an answer cut short by the next",
+         {U"\x1b[?1036;2$\x1b[?62;2", U"ab"},
+         {{'a'}, {'b'}},
+         true},
+        {"garbled: cut short by a control", {U"\x1b[?1036;2\r"}, {{13}}, true},
+        {"the primary attributes end the answers", {U"\x1b[?1;2c\x1b[?1u"}, {unknown}, false},
+    };
+    for (const PiecesCase& c : cases) {
+        Feed feed;
+        feed.decoder.answers_to_come = true;
+        for (const std::u32string& piece : c.pieces) {
+            feed.text(piece).pause().wait(1000).pause();
+            EXPECT_FALSE(decoder_waiting(feed.decoder)) << c.name << ": an answer begun holds no key back";
+        }
+        EXPECT_EQ(feed.keys, c.keys) << c.name;
+        EXPECT_EQ(feed.decoder.answers_to_come, c.answers_still_to_come) << c.name;
+    }
+    Feed key_after;
+    key_after.decoder.answers_to_come = true;
+    key_after.text(U"\x1b[?62;2").key(extended_key(72));
+    EXPECT_EQ(key_after.keys, (Keys{{0, 72}})) << "a key curses matched ends a garbled answer";
 }

@@ -214,6 +214,11 @@ TEST(TerminalAnswers, TheAnswersToTheStartsQuestions) {
         {"half an answer", "\x1b[?1036;2", false, ModeState::unknown, false, "\x1b[?1036;2"},
         {"keys typed before and after", "j\x1b[?0u\x1b[?1;2cs", true, ModeState::unknown, true, "js"},
         {"an arrow typed before", "\x1b[A\x1b[?1;2c", false, ModeState::unknown, true, "\x1b[A"},
+        {"garbled: cut short by the next, which the bytes end before its end", "\x1b[?1036;2$\x1b[?62;2",
+         false, ModeState::unknown, false, "\x1b[?62;2"},
+        {"garbled, and a key after it", "j\x1b[?0\x1b[?1;2cs", false, ModeState::unknown, true, "js"},
+        {"garbled, its final byte lost: the key after it", "\x1b[?62;2fl", false, ModeState::unknown, false,
+         "fl"},
     };
     for (const AnswerCase& c : cases) {
         TerminalAnswers answers = read_answers(c.bytes);

@@ -164,15 +164,26 @@ class Screen:
 
 class Terminal:
     """A shell with job control on a pseudo-terminal of 80x25, and the terminal
-    that answers the program's questions as `answers` says."""
+    that answers the program's questions: at once (`ahead`), which the program
+    promises to wait for; or, given `late`, in those pieces, each sent that
+    many seconds after the question came (or the piece before it).
 
-    def __init__(self, term, answers):
-        self.answers = answers
+    "At once" is held to whatever the load on the machine: the answer is typed
+    with the command line, behind it, so that it waits in the terminal's input
+    when the program asks, as from a terminal at hand. An answer this script
+    sent when it read the question would come as late as the machine made it.
+    Keys typed ahead of the program go there too."""
+
+    def __init__(self, term, ahead=b"", late=(), locale=None):
+        self.ahead = ahead
+        self.late = list(late)
+        self.pieces_due = []
         self.output = b""
         self.answered = 0
         self.screen = Screen()
         env = {k: v for k, v in os.environ.items() if k not in ("TMUX", "TMUX_PANE", "ENV", "NO_COLOR")}
         env.update(LC_ALL="C.UTF-8", TERM=term, PS1="$ ")
+        env.update(locale or {})
         pid, fd = pty.fork()
         if pid == 0:
             import fcntl
@@ -192,8 +203,12 @@ class Terminal:
         os.close(self.fd)
 
     def pump(self, seconds):
+        self.send_pieces_due()
+        if self.pieces_due:
+            seconds = max(0, min(seconds, self.pieces_due[0][0] - time.monotonic()))
         ready, _, _ = select.select([self.fd], [], [], seconds)
         if not ready:
+            self.send_pieces_due()
             return
         try:
             data = os.read(self.fd, 65536)
@@ -205,7 +220,14 @@ class Terminal:
         asked = self.output.count(b"\x1b[c")
         while self.answered < asked:
             self.answered += 1
-            os.write(self.fd, self.answers)
+            due = time.monotonic()
+            for delay, piece in self.late:
+                due += delay
+                self.pieces_due.append((due, piece))
+
+    def send_pieces_due(self):
+        while self.pieces_due and self.pieces_due[0][0] <= time.monotonic():
+            os.write(self.fd, self.pieces_due.pop(0)[1])
 
     def wait_for(self, what, condition, timeout=10):
         deadline = time.monotonic() + timeout
@@ -237,7 +259,7 @@ class Terminal:
 
     def run(self, program, before=""):
         mark = len(self.output)
-        self.type(f"{before} {program}".encode() + b"\r")
+        self.type(f"{before} {program}".encode() + b"\r" + self.ahead)
         pid = self.wait_for("the program", lambda: child_running(self.shell, program))
         self.wait_for("the title", lambda: self.screen.text(0)[TITLE_COLUMN:].startswith(TITLE))
         self.settle()

@@ -1,6 +1,7 @@
 // Loaded into the page before its own scripts, for the sound's tests: every
-// tone the page schedules (its start and stop on the audio clock, and whether
-// the context was running when it was started), and how many samples that
+// tone the page schedules (its start and stop on the audio clock as the page
+// asked for them and as they came, later where the clock had already passed
+// them, and whether the context was running when it was started), and how many samples that
 // were not silent reached the speakers, counted by a worklet at the
 // context's destination; and each suspension asked, on the audio clock, with
 // the output's latency then.
@@ -45,12 +46,16 @@
   var stop = AudioScheduledSourceNode.prototype.stop;
   AudioScheduledSourceNode.prototype.start = function (when) {
     var now = this.context.currentTime;
-    this.tone = {start: Math.max(when || 0, now), stop: null, running: this.context.state === "running"};
+    this.tone = {askedStart: when || 0, start: Math.max(when || 0, now), askedStop: null, stop: null,
+                 running: this.context.state === "running"};
     log.tones.push(this.tone);
     return start.apply(this, arguments);
   };
   AudioScheduledSourceNode.prototype.stop = function (when) {
-    if (this.tone && this.tone.stop === null) this.tone.stop = Math.max(when || 0, this.context.currentTime);
+    if (this.tone && this.tone.stop === null) {
+      this.tone.askedStop = when || 0;
+      this.tone.stop = Math.max(when || 0, this.context.currentTime);
+    }
     return stop.apply(this, arguments);
   };
 })();
