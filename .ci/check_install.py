@@ -10,7 +10,7 @@
   the manual pages and changelog compressed as gzip -9n does; unpacked in a
   throwaway root, it runs;
 - lintian -EviIL +pedantic finds nothing in the package but the tags the
-  README explains;
+  docs/packaging.md explains;
 - --help, --version and a bad argument give their output and exit status.
 
 Usage: check_install.py INSTALL-BUILD-FOLDER PACKAGE-BUILD-FOLDER.
@@ -35,6 +35,11 @@ COMMON = {
     f"{DOC}/docs/screen.svg",
     f"{DOC}/docs/screen.txt",
     f"{DOC}/docs/web-page.png",
+    f"{DOC}/docs/web-page.md",
+    f"{DOC}/docs/packaging.md",
+    f"{DOC}/docs/performance.md",
+    f"{DOC}/docs/contributing.md",
+    f"{DOC}/docs/architecture.md",
     "share/applications/brincaldo.desktop",
     "share/icons/hicolor/scalable/apps/brincaldo.svg",
     "share/icons/hicolor/64x64/apps/brincaldo.png",
@@ -48,7 +53,7 @@ PACKAGED = COMMON | {
 }
 COMPRESSED = ["share/man/man6/brincaldo.6.gz", "share/man/es/man6/brincaldo.6.gz", f"{DOC}/changelog.gz"]
 PACKAGE_FIELDS = {"Package": "brincaldo", "Version": "1.1", "Section": "games"}
-# The lintian tags the README's Installing section explains, none today.
+# The lintian tags docs/packaging.md explains, none today.
 EXPLAINED_LINTIAN_TAGS = set()
 BAD_ARGUMENT = "brincaldo: argumento no válido: «--jugar» (prueba «brincaldo --help»)\n"
 # Arguments, standard output (or its first line, for --help), standard error, exit status.
@@ -159,7 +164,7 @@ def lintian_tags(deb):
 def check_lintian(deb):
     for line in lintian_tags(deb):
         if line.split()[0] not in EXPLAINED_LINTIAN_TAGS:
-            fail(f"lintian: {line} (mend it, or explain it in the README and add it to EXPLAINED_LINTIAN_TAGS)")
+            fail(f"lintian: {line} (mend it, or explain it in docs/packaging.md and add it to EXPLAINED_LINTIAN_TAGS)")
 
 
 def check_package(build):

@@ -4,19 +4,17 @@
 #include <optional>
 #include <string>
 
-#include "console/hint_keys.h"
-
 bool mouse_wanted = true;
 
 namespace {
 
-struct HintLine {
+// A hint line's key names, each as wide as its hint (hint_end).
+struct ClickableHint {
     int row;
-    int col;
-    std::string text;
+    std::vector<HintKey> names;
 };
 
-std::vector<HintLine> hint_lines;
+std::vector<ClickableHint> clickable_hints;
 
 const std::vector<ClickArea>* areas_of(const ClickMap& clicks, MouseButton button) {
     switch (button) {
@@ -49,26 +47,28 @@ int hint_end(std::string_view text, const HintKey& name, int next_name) {
 
 // The key name of a hint line whose hint holds the cell, if any.
 std::optional<HintKey> hint_key_at(int row, int col) {
-    for (const HintLine& line : hint_lines) {
-        if (line.row != row) continue;
-        std::vector<HintKey> names = hint_keys(line.text);
-        for (std::size_t i = 0; i < names.size(); ++i) {
-            int next = i + 1 < names.size() ? names[i + 1].column : static_cast<int>(line.text.size());
-            if (col >= line.col + names[i].column && col < line.col + hint_end(line.text, names[i], next))
-                return names[i];
-        }
+    for (const ClickableHint& hint : clickable_hints) {
+        if (hint.row != row) continue;
+        for (const HintKey& name : hint.names)
+            if (col >= name.column && col < name.column + name.width) return name;
     }
     return std::nullopt;
 }
 
 }  // namespace
 
-void note_hint_line(int row, int col, std::string_view text) {
-    std::erase_if(hint_lines, [row](const HintLine& line) { return line.row == row; });
-    hint_lines.push_back({row, col, std::string(text)});
+void note_clickable_hint(int row, const HintLine& line) {
+    std::erase_if(clickable_hints, [row](const ClickableHint& hint) { return hint.row == row; });
+    std::string text = hint_text(line);
+    std::vector<HintKey> names = hint_keys(line);
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        int next = i + 1 < names.size() ? names[i + 1].column : static_cast<int>(text.size());
+        names[i].width = hint_end(text, names[i], next) - names[i].column;
+    }
+    clickable_hints.push_back({row, std::move(names)});
 }
 
-void forget_hint_lines() { hint_lines.clear(); }
+void forget_clickable_hints() { clickable_hints.clear(); }
 
 std::vector<KeyCode> keys_of_mouse(const MouseEvent& event, const ClickMap& clicks) {
     if (!event.pressed) return {};

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "console/hint_keys.h"
 #include "console/keyboard.h"
 #include "console/screen.h"
 #include "platform/platform.h"
@@ -31,9 +32,10 @@ struct ClickMap {
 // Whether screen_open asks for the mouse: the user may forbid it (--no-mouse).
 extern bool mouse_wanted;
 
-// A hint line as status.cpp writes it; clear_status_lines forgets them all.
-void note_hint_line(int row, int col, std::string_view text);
-void forget_hint_lines();
+// A hint line as status.cpp writes it, from the row's first column;
+// clear_status_lines forgets them all.
+void note_clickable_hint(int row, const HintLine& line);
+void forget_clickable_hints();
 
 // The keys a mouse event types: a left press on a key's hint in a hint line,
 // its name and the words a colon gives it ("P: pausa"), types that key (a

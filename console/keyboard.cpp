@@ -1,12 +1,12 @@
 #include "console/keyboard.h"
 
+#include <algorithm>
 #include <deque>
 
 #include "console/clicks.h"
 #include "console/console.h"
 #include "platform/platform.h"
 
-KeyCode last_key = 0;
 uint8_t sound_on = 0;
 
 namespace {
@@ -19,18 +19,32 @@ constexpr KeyCode mouse_key = extended_key_code(mouse_scan_code);
 // Keys read ahead: those of a click, or the key a poll found.
 std::deque<KeyCode> ready_keys;
 
+std::vector<KeyCode> keys_told;
+std::vector<KeyCode> untold_keys;
+
+bool holds(const std::vector<KeyCode>& keys, KeyCode key) {
+    return std::find(keys.begin(), keys.end(), key) != keys.end();
+}
+
+// What a browser always gives the program.
+bool types_a_character(KeyCode key) { return key >= key_space && key < 256; }
+
+PcKey pc_key_of_code(KeyCode key) {
+    return key < 256 ? plain_key(static_cast<uint8_t>(key)) : extended_key(static_cast<uint8_t>(key - 256));
+}
+
 // The next key of the stream: a key, or mouse_key for a mouse event.
 KeyCode read_stream_key() {
     uint8_t byte = console_read_key_byte();
     return byte != 0 ? byte : extended_key_code(console_read_key_byte());
 }
 
-void note_click(const ClickMap& clicks) {
-    std::vector<KeyCode> keys = keys_of_mouse(mouse_read(), clicks);
+void note_click(const ClickMapMaker& make_clicks) {
+    std::vector<KeyCode> keys = keys_of_mouse(mouse_read(), make_clicks());
     ready_keys.insert(ready_keys.end(), keys.begin(), keys.end());
 }
 
-KeyCode take_ready_key() {
+KeyCode pop_ready_key() {
     KeyCode key = ready_keys.front();
     ready_keys.pop_front();
     return key;
@@ -38,7 +52,7 @@ KeyCode take_ready_key() {
 
 // A key is there to read now, a click's or the keyboard's; mouse events that
 // type nothing are consumed on the way.
-bool key_ready(const ClickMap& clicks) {
+bool key_ready(const ClickMapMaker& make_clicks) {
     for (;;) {
         if (!ready_keys.empty()) return true;
         if (!console_key_waiting()) return false;
@@ -47,8 +61,23 @@ bool key_ready(const ClickMap& clicks) {
             ready_keys.push_back(key);
             return true;
         }
-        note_click(clicks);
+        note_click(make_clicks);
     }
+}
+
+KeyCode read_key_made(const ClickMapMaker& make_clicks) {
+    while (ready_keys.empty()) {
+        KeyCode key = read_stream_key();
+        if (key == mouse_key)
+            note_click(make_clicks);
+        else
+            ready_keys.push_back(key);
+    }
+    return pop_ready_key();
+}
+
+ClickMapMaker as_made(const ClickMap& clicks) {
+    return [&clicks] { return clicks; };
 }
 
 }  // namespace
@@ -60,17 +89,23 @@ const ClickMap& no_clicks() {
 
 void forget_clicked_keys() { ready_keys.clear(); }
 
-KeyCode read_key(const ClickMap& clicks) {
-    while (ready_keys.empty()) {
-        KeyCode key = read_stream_key();
-        if (key == mouse_key)
-            note_click(clicks);
-        else
-            ready_keys.push_back(key);
-    }
-    last_key = take_ready_key();
-    return last_key;
+void tell_keys_read(const std::vector<KeyCode>& keys) {
+    keys_told = keys;
+    untold_keys.clear();
+    std::vector<PcKey> told;
+    for (KeyCode key : keys) told.push_back(pc_key_of_code(key));
+    keys_the_program_reads(told.data(), static_cast<int>(told.size()));
 }
+
+void note_untold_keys(KeySet set) {
+    for (; *set != 0; ++set)
+        if (!types_a_character(*set) && !holds(keys_told, *set) && !holds(untold_keys, *set))
+            untold_keys.push_back(*set);
+}
+
+const std::vector<KeyCode>& keys_read_untold() { return untold_keys; }
+
+KeyCode read_key(const ClickMap& clicks) { return read_key_made(as_made(clicks)); }
 
 KeyCode key_in_set(KeyCode key, KeySet set) {
     for (; *set != 0; ++set)
@@ -79,6 +114,7 @@ KeyCode key_in_set(KeyCode key, KeySet set) {
 }
 
 KeyCode wait_key_in_set(KeySet set, const ClickMap& clicks) {
+    note_untold_keys(set);
     for (;;) {
         KeyCode key = read_key(clicks);
         if (key_in_set(key, set)) return key;
@@ -86,9 +122,12 @@ KeyCode wait_key_in_set(KeySet set, const ClickMap& clicks) {
     }
 }
 
-KeyCode poll_key_in_set(KeySet set, const ClickMap& clicks) {
-    if (!key_ready(clicks)) return 0;
-    KeyCode key = read_key(clicks);
+KeyCode poll_key_in_set(KeySet set, const ClickMap& clicks) { return poll_key_in_set(set, as_made(clicks)); }
+
+KeyCode poll_key_in_set(KeySet set, const ClickMapMaker& make_clicks) {
+    note_untold_keys(set);
+    if (!key_ready(make_clicks)) return 0;
+    KeyCode key = read_key_made(make_clicks);
     if (key_in_set(key, set)) return key;
     refusal_beep();
     return 0;

@@ -4,7 +4,9 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string_view>
+#include <vector>
 
 #include "platform/pc_scan_codes.h"
 
@@ -54,6 +56,7 @@ constexpr bool key_has_code(const Key& key, KeyCode code) {
 
 namespace named_key {
 
+inline constexpr Key none = {};
 inline constexpr Key enter = {"ENTER", {key_enter}};
 inline constexpr Key esc = {"ESC", {key_esc}};
 inline constexpr Key space = {"ESPACIO", {key_space}};
@@ -74,20 +77,20 @@ inline constexpr std::string_view function_key_names[] = {"F1", "F2", "F3", "F4"
                                                           "F6", "F7", "F8", "F9", "F10"};
 constexpr Key function(int n) { return {function_key_names[n - 1], {key_function(n)}}; }
 
-// A letter, named in the hints as "A:" or "a:", stands for both its cases.
+// A letter stands for both its cases; the hints name it in capitals ("P:"),
+// or as typed where the letter answers a question ("s: Sí").
 inline constexpr std::string_view letter_names = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+inline constexpr std::string_view lower_letter_names = "abcdefghijklmnopqrstuvwxyz";
 constexpr Key letter(char lower) {
     auto at = static_cast<std::size_t>(lower - 'a');
     return {letter_names.substr(at, 1),
             {static_cast<KeyCode>(lower), static_cast<KeyCode>(letter_names[at])}};
 }
-
-// The keys the hints name by a word; letters are found as labels instead.
-inline constexpr Key by_name[] = {
-    cursor,      up,          down,        left,        right,       page_up,     page_down,   home,
-    end,         enter,       esc,         space,       backspace,   del,         function(1), function(2),
-    function(3), function(4), function(5), function(6), function(7), function(8), function(9), function(10),
-};
+constexpr Key letter_as_typed(char lower) {
+    Key key = letter(lower);
+    key.name = lower_letter_names.substr(static_cast<std::size_t>(lower - 'a'), 1);
+    return key;
+}
 
 }  // namespace named_key
 
@@ -95,13 +98,15 @@ inline constexpr Key by_name[] = {
 constexpr uint16_t refusal_beep_hz = 50;
 constexpr double refusal_beep_seconds = 0.1;
 
-extern KeyCode last_key;
 extern uint8_t sound_on;
 
 struct ClickMap;
 // What a screen that knows no mouse makes of a click: only the key names of
 // the hint lines type their keys (console/clicks.h).
 const ClickMap& no_clicks();
+// A screen's map made only when a click comes, for a loop that polls often
+// and whose map takes a while to make (the board's: a path to every cell).
+using ClickMapMaker = std::function<ClickMap()>;
 
 // The readers take the mouse as the map says, through keys: the keys a click
 // types come one by one as if typed, and a click that types none is no key at
@@ -110,8 +115,17 @@ KeyCode read_key(const ClickMap& clicks = no_clicks());
 KeyCode key_in_set(KeyCode key, KeySet set);
 KeyCode wait_key_in_set(KeySet set, const ClickMap& clicks = no_clicks());
 KeyCode poll_key_in_set(KeySet set, const ClickMap& clicks = no_clicks());
+KeyCode poll_key_in_set(KeySet set, const ClickMapMaker& make_clicks);
 // Forgets the keys of a click not yet read.
 void forget_clicked_keys();
+
+// The keys the program's screens read (every key of every screen's table,
+// shell/screens.h), told the machine at start. A reader handed a key outside
+// them that types no character, a key a browser would keep, notes it: the
+// tests fail on keys_read_untold(), as on a screen left out of the registry.
+void tell_keys_read(const std::vector<KeyCode>& keys);
+void note_untold_keys(KeySet set);
+const std::vector<KeyCode>& keys_read_untold();
 bool caps_lock_active();
 uint8_t beep(uint16_t hz, double seconds);
 void refusal_beep();

@@ -22,24 +22,24 @@ void write_message(std::string_view message) {
 }
 
 // A line of key names, which a click types (console/clicks.h).
-void put_hint_line(int row, std::string_view hint) {
-    put_text_at(row, 0, hint);
-    note_hint_line(row, 0, hint);
+void write_hint(int row, const HintLine& hint) {
+    put_text_at(row, 0, hint_text(hint));
+    note_clickable_hint(row, hint);
 }
 
 // The words of the question's hint answer as the letters that label them.
 ClickMap yes_no_clicks() {
     struct Word {
         std::string_view text;
-        KeyCode key;
+        const Key& key;
     };
-    const Word words[] = {{"Sí"_cp, 's'}, {"No", 'n'}};
-    std::string_view hint = yes_no_hint;
+    const Word words[] = {{"Sí"_cp, yes_key}, {"No", no_key}};
+    std::string hint = hint_text(yes_no_hint);
     ClickMap clicks;
     for (const Word& word : words) {
         int col = static_cast<int>(hint.rfind(word.text));
         int last = col + static_cast<int>(word.text.size()) - 1;
-        clicks.left.push_back({{status_row_second, col, status_row_second, last}, {word.key}});
+        clicks.left.push_back({{status_row_second, col, status_row_second, last}, {word.key.codes[0]}});
     }
     return clicks;
 }
@@ -55,7 +55,7 @@ Focus take_focus_for_prompt() {
 }  // namespace
 
 bool clear_status_lines(TextColour background) {
-    forget_hint_lines();
+    forget_clickable_hints();
     console_set_background(background);
     console_goto(1, status_row_first + 1);
     console_clear_to_eol();
@@ -64,11 +64,11 @@ bool clear_status_lines(TextColour background) {
     return true;
 }
 
-bool show_hints(std::string_view first, std::string_view second) {
+bool show_hints(const HintLine& first, const HintLine& second) {
     clear_status_lines(colour_green);
     console_set_foreground(colour_black);
-    put_hint_line(status_row_first, first);
-    put_hint_line(status_row_second, second);
+    write_hint(status_row_first, first);
+    write_hint(status_row_second, second);
     return true;
 }
 
@@ -76,7 +76,7 @@ bool ask_yes_no(std::string_view question) {
     clear_status_lines(colour_black);
     console_set_background(colour_black);
     console_set_foreground(colour_green);
-    put_hint_line(status_row_second, yes_no_hint);
+    write_hint(status_row_second, yes_no_hint);
     console_set_foreground(colour_light_grey);
     write_message(question);
     console_goto(static_cast<int>(question.size()) + 2, status_row_first + 1);
@@ -107,7 +107,7 @@ void show_error(std::string_view message) {
     clear_status_lines(colour_red);
     console_set_foreground(colour_light_grey);
     write_message(message);
-    put_hint_line(status_row_second, error_hint);
+    write_hint(status_row_second, error_hint);
     set_cursor_visible(1);
     Focus before = take_focus_for_prompt();
     beep(100, 1.0);

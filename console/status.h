@@ -8,31 +8,31 @@
 #include "console/console.h"
 #include "console/cp437_text.h"
 #include "console/focus.h"
+#include "console/hint_keys.h"
 #include "console/key_bindings.h"
 #include "console/screen.h"
 
 bool clear_status_lines(TextColour background);
-bool show_hints(std::string_view first, std::string_view second);
+// The key names of both lines type their keys when clicked (console/clicks.h).
+bool show_hints(const HintLine& first, const HintLine& second);
+inline bool show_hints(const Hints& hints) { return show_hints(hints.first, hints.second); }
 
-// The two status lines shown while a screen reads its keys.
-struct HintLines {
-    const char* first;
-    const char* second;
-};
-
-inline void show_hint_lines(const HintLines& hints) { show_hints(hints.first, hints.second); }
-
-// The question's keys, and beside them the line that names them.
+// The question's keys, and beside them the line that names them; the words
+// "Sí" and "No" answer a click as their letters.
 enum class Answer { yes, no };
 
+inline constexpr Key yes_key = named_key::letter_as_typed('s');
+inline constexpr Key no_key = named_key::letter_as_typed('n');
+
 inline constexpr KeyBinding<Answer> yes_no_bindings[] = {
-    {named_key::letter('s'), Answer::yes},
+    {yes_key, Answer::yes},
     {named_key::enter, Answer::yes},
-    {named_key::letter('n'), Answer::no},
+    {no_key, Answer::no},
     {named_key::esc, Answer::no},
 };
 
-inline constexpr const char* yes_no_hint = "ENTER, s: Sí.  ESC, n: No"_cp;
+inline constexpr HintLine yes_no_hint = {
+    {named_key::enter, ", "}, {yes_key, ": Sí.  "_cp}, {named_key::esc, ", "}, {no_key, ": No"}};
 
 bool ask_yes_no(std::string_view question);
 
@@ -43,7 +43,7 @@ enum class ErrorAction { dismiss };
 
 inline constexpr KeyBinding<ErrorAction> error_bindings[] = {{named_key::space, ErrorAction::dismiss}};
 
-inline constexpr const char* error_hint = "Pulsa ESPACIO para continuar: "_cp;
+inline constexpr HintLine error_hint = {{named_key::none, "Pulsa "}, {named_key::space, " para continuar: "}};
 
 void show_error(std::string_view message);
 

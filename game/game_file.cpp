@@ -166,9 +166,7 @@ GameFileError load_game_bytes(std::span<const uint8_t> bytes) {
     int16_t seconds = 0;
     if (!decode_read_bytes(bytes, game.record, seconds)) return GameFileError::not_a_game;
     game.elapsed_seconds = seconds;
-    game.record.current = -1;
-    game.pieces_removed = 0;
-    board_reset();
+    record_rewind();
     unsaved_work(false);
     return GameFileError::none;
 }

@@ -27,21 +27,21 @@ constexpr int16_t longest_elapsed_seconds = INT16_MAX;
 double clock_now() { return seconds_of_ticks(ticks_since_midnight()); }
 
 // A poll of the play loop sleeps until a key comes or the clock's next second.
-KeyCode poll_play_key(KeySet keys, const ClickMap& clicks) {
+KeyCode poll_play_key(KeySet keys, const ClickMapMaker& make_clicks) {
     key_wait_until_tick(clock_next_second_tick(game.clock_reference));
-    return poll_key_in_set(keys, clicks);
+    return poll_key_in_set(keys, make_clicks);
 }
 
 // A click on a cell takes the cursor there and chooses the peg; the wheel over
 // the moves list steps back and forward.
 ClickMap play_clicks() {
     ClickMap clicks = cell_clicks(game.cursor_row, game.cursor_col, key_space);
-    add_moves_list_wheel(clicks, 'a', 's');
+    add_moves_list_wheel(clicks, step_back_key.codes[0], step_forward_key.codes[0]);
     return clicks;
 }
 
 void show_play_hints() {
-    show_hint_lines(play_hints);
+    show_hints(play_hints);
     set_cursor_visible(0);
 }
 
@@ -103,18 +103,32 @@ ClickMap destination_clicks(int16_t from_row, int16_t from_col, int shown) {
     return clicks;
 }
 
-void make_capture(int16_t to_row, int16_t to_col) {
-    Move move = {game.cursor_row, game.cursor_col, to_row, to_col};
-    move_apply(game.board, move);
+// A move just made or undone, on the board and in the record: its cells, the
+// moves list and the counters shown again, and the cursor on the peg it
+// leaves to play on (the peg moved, or the one a move zero put back or took).
+void show_move(const Move& move, bool undone, int16_t& cursor_row, int16_t& cursor_col) {
+    cell_draw(cursor_row, cursor_col);
     move_cells_draw(move);
-    record_append(move);
     show_moves_list();
-    peg_removed();
+    if (undone)
+        peg_restored();
+    else
+        peg_removed();
     show_piece_counts();
-    game.cursor_row = to_row;
-    game.cursor_col = to_col;
-    cursor_draw(game.cursor_row, game.cursor_col);
-    focus_after_move();
+    bool at_start = undone || move_is_removal(move);
+    cursor_row = at_start ? move.from_row : move.to_row;
+    cursor_col = at_start ? move.from_col : move.to_col;
+    cursor_draw(cursor_row, cursor_col);
+    if (undone)
+        focus_after_undoing(move);
+    else
+        focus_after_move();
+}
+
+void make_move(const Move& move, int16_t& cursor_row, int16_t& cursor_col) {
+    move_apply(game.board, move);
+    record_append(move);
+    show_move(move, false, cursor_row, cursor_col);
 }
 
 enum class AfterKey { play_on, hints_again, leave };
@@ -130,7 +144,8 @@ AfterKey act_on_play_key(KeyCode key) {
         case PlayAction::choose_peg: {
             int16_t to_row = 0, to_col = 0;
             if (choose_destination(game.cursor_row, game.cursor_col, to_row, to_col))
-                make_capture(to_row, to_col);
+                make_move({game.cursor_row, game.cursor_col, to_row, to_col}, game.cursor_row,
+                          game.cursor_col);
             return AfterKey::hints_again;
         }
         case PlayAction::step_back:
@@ -196,16 +211,17 @@ PlayEnd play_loop() {
             return PlayEnd::left;
         }
         if (hints_due) show_play_hints();
-        AfterKey after = act_on_play_key(poll_play_key(play_key_set.data(), play_clicks()));
+        AfterKey after = act_on_play_key(poll_play_key(play_key_set.data(), play_clicks));
         if (after == AfterKey::leave) return PlayEnd::left;
         hints_due = after == AfterKey::hints_again;
     }
 }
 
 bool move_zero(int16_t& cursor_row, int16_t& cursor_col) {
-    show_hint_lines(move_zero_hints);
+    show_hints(move_zero_hints);
     for (;;) {
-        KeyCode key = poll_play_key(move_zero_key_set.data(), cell_clicks(cursor_row, cursor_col, key_enter));
+        KeyCode key = poll_play_key(move_zero_key_set.data(),
+                                    [&] { return cell_clicks(cursor_row, cursor_col, key_enter); });
         switch (action_of(move_zero_keys, key, MoveZeroAction::none)) {
             case MoveZeroAction::none:
                 clock_tick();
@@ -214,14 +230,7 @@ bool move_zero(int16_t& cursor_row, int16_t& cursor_col) {
                 return false;
             case MoveZeroAction::remove_peg:
                 // Move zero only runs on the full board, so the cell holds a peg.
-                board_cell(cursor_row, cursor_col) = 0;
-                cell_draw(cursor_row, cursor_col);
-                cursor_draw(cursor_row, cursor_col);
-                record_append({cursor_row, cursor_col, 0, 0});
-                show_moves_list();
-                peg_removed();
-                show_piece_counts();
-                focus_after_move();
+                make_move({cursor_row, cursor_col, 0, 0}, cursor_row, cursor_col);
                 return true;
             case MoveZeroAction::move_cursor:
                 cursor_move(cursor_row, cursor_col, key);
@@ -254,7 +263,7 @@ bool choose_destination(int16_t from_row, int16_t from_col, int16_t& to_row, int
         press_any_key("Esa pieza no puede realizar ninguna captura.");
         return false;
     }
-    show_hint_lines(destination_hints);
+    show_hints(destination_hints);
     int direction = 0;
     for (;;) {
         direction = legal_direction_from(from_row, from_col, direction);
@@ -262,7 +271,7 @@ bool choose_destination(int16_t from_row, int16_t from_col, int16_t& to_row, int
         auto col = static_cast<int16_t>(from_col + jump_directions[direction].col_delta);
         cursor_draw(row, col);
         focus_on_destination(from_row, from_col, row, col);
-        ClickMap clicks = destination_clicks(from_row, from_col, direction);
+        auto clicks = [&] { return destination_clicks(from_row, from_col, direction); };
         switch (action_of(destination_keys, poll_play_key(destination_key_set.data(), clicks),
                           DestinationAction::none)) {
             case DestinationAction::none:
@@ -290,16 +299,8 @@ void step_back_move(int16_t minimum_index) {
         refusal_beep();
         return;
     }
-    cell_draw(game.cursor_row, game.cursor_col);
     move_undo(game.board, move);
-    move_cells_draw(move);
-    show_moves_list();
-    game.cursor_row = move.from_row;
-    game.cursor_col = move.from_col;
-    cursor_draw(game.cursor_row, game.cursor_col);
-    peg_restored();
-    show_piece_counts();
-    focus_after_undoing(move);
+    show_move(move, true, game.cursor_row, game.cursor_col);
 }
 
 void step_forward_move() {
@@ -308,16 +309,8 @@ void step_forward_move() {
         refusal_beep();
         return;
     }
-    cell_draw(game.cursor_row, game.cursor_col);
     move_apply(game.board, move);
-    move_cells_draw(move);
-    show_moves_list();
-    game.cursor_row = move_is_removal(move) ? move.from_row : move.to_row;
-    game.cursor_col = move_is_removal(move) ? move.from_col : move.to_col;
-    cursor_draw(game.cursor_row, game.cursor_col);
-    peg_removed();
-    show_piece_counts();
-    focus_after_move();
+    show_move(move, false, game.cursor_row, game.cursor_col);
 }
 
 void pause_game() {
@@ -335,7 +328,7 @@ void clock_tick() {
     game.elapsed_seconds =
         static_cast<int16_t>(std::min<int32_t>(game.elapsed_seconds + seconds, longest_elapsed_seconds));
     show_clock();
-    double reference = game.clock_reference + seconds;
+    double reference = static_cast<double>(game.clock_reference) + seconds;
     if (reference >= seconds_per_day) reference -= seconds_per_day;
     game.clock_reference = static_cast<float>(reference);
 }

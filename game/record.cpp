@@ -10,6 +10,12 @@ void record_clear() {
     unsaved_work(false);
 }
 
+void record_rewind() {
+    game.record.current = -1;
+    game.pieces_removed = 0;
+    board_reset();
+}
+
 // Moves that were taken back after current are dropped by moving last.
 void record_append(const Move& move) {
     GameRecord& record = game.record;

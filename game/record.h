@@ -19,6 +19,9 @@ struct GameRecord {
 
 // All of these work on the game's record and counters.
 void record_clear();
+// Back to the initial position with the moves kept, to be made again: the
+// full board, no move made, no piece removed.
+void record_rewind();
 void record_append(const Move& move);
 bool record_step_back(int16_t minimum_index, Move& move);
 bool record_step_forward(Move& move);

@@ -42,9 +42,11 @@ const ReplayScreen& screen_of(const Replay& replay) {
 ReplayAction poll_replay_action(const ReplayScreen& screen) {
     auto key_set = key_set_of(screen.keys);
     ClickMap clicks;
-    add_moves_list_wheel(clicks, 'a', 's');
-    if (!binds_key(screen.keys, 'a')) clicks.wheel_up.clear();
-    if (!binds_key(screen.keys, 's')) clicks.wheel_down.clear();
+    KeyCode back = step_back_key.codes[0];
+    KeyCode forward = step_forward_key.codes[0];
+    add_moves_list_wheel(clicks, back, forward);
+    if (!binds_key(screen.keys, back)) clicks.wheel_up.clear();
+    if (!binds_key(screen.keys, forward)) clicks.wheel_down.clear();
     return action_of(screen.keys, poll_key_in_set(key_set.data(), clicks), ReplayAction::none);
 }
 
@@ -108,15 +110,13 @@ bool replay_act(Replay& replay, ReplayAction action) {
 }  // namespace
 
 void replay_game() {
-    game.record.current = -1;
-    game.pieces_removed = 0;
-    board_reset();
+    record_rewind();
     game_screen_draw();
     Replay replay;
     bool status_due = true;
     for (;;) {
         const ReplayScreen& screen = screen_of(replay);
-        if (status_due) show_hint_lines(screen.hints);
+        if (status_due) show_hints(screen.hints);
         focus_on_replay();
         ReplayAction action = poll_replay_action(screen);
         if (action == ReplayAction::leave) return;

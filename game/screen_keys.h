@@ -6,23 +6,32 @@
 #pragma once
 
 #include "console/cp437_text.h"
+#include "console/hint_keys.h"
 #include "console/key_bindings.h"
-#include "console/status.h"
+
+// The steps through the record, in play and in the replay by hand; the wheel
+// over the moves list types them too.
+inline constexpr Key step_back_key = named_key::letter('a');
+inline constexpr Key step_forward_key = named_key::letter('s');
+inline constexpr Key pause_key = named_key::letter('p');
+
+inline constexpr HintLine step_hint = {{step_back_key, ": anterior movimiento.  "},
+                                       {step_forward_key, ": siguiente movimiento"}};
 
 // Playing: the cursor, choosing a peg to jump, steps through the record, the pause.
 enum class PlayAction { none, move_cursor, choose_peg, leave, step_back, step_forward, pause };
 
 inline constexpr KeyBinding<PlayAction> play_keys[] = {
-    {named_key::cursor, PlayAction::move_cursor},
-    {named_key::space, PlayAction::choose_peg},
-    {named_key::esc, PlayAction::leave},
-    {named_key::letter('a'), PlayAction::step_back},
-    {named_key::letter('s'), PlayAction::step_forward},
-    {named_key::letter('p'), PlayAction::pause},
+    {named_key::cursor, PlayAction::move_cursor}, {named_key::space, PlayAction::choose_peg},
+    {named_key::esc, PlayAction::leave},          {step_back_key, PlayAction::step_back},
+    {step_forward_key, PlayAction::step_forward}, {pause_key, PlayAction::pause},
 };
-inline constexpr HintLines play_hints = {
-    "CURSOR: elige casilla.  ESPACIO: acepta.  P: pausa.  ESC: menú principal"_cp,
-    "A: anterior movimiento.  S: siguiente movimiento",
+inline constexpr Hints play_hints = {
+    {{named_key::cursor, ": elige casilla.  "},
+     {named_key::space, ": acepta.  "},
+     {pause_key, ": pausa.  "},
+     {named_key::esc, ": menú principal"_cp}},
+    step_hint,
 };
 
 // Move zero: the cursor, and the peg under it taken off.
@@ -33,9 +42,9 @@ inline constexpr KeyBinding<MoveZeroAction> move_zero_keys[] = {
     {named_key::enter, MoveZeroAction::remove_peg},
     {named_key::esc, MoveZeroAction::leave},
 };
-inline constexpr HintLines move_zero_hints = {
-    "Movimiento cero: hay que retirar una pieza. ESC: anula",
-    "CURSOR: elige la pieza que vas a quitar.  ENTER: la quita.",
+inline constexpr Hints move_zero_hints = {
+    {{named_key::none, "Movimiento cero: hay que retirar una pieza. "}, {named_key::esc, ": anula"}},
+    {{named_key::cursor, ": elige la pieza que vas a quitar.  "}, {named_key::enter, ": la quita."}},
 };
 
 // The destination of the chosen peg.
@@ -46,9 +55,9 @@ inline constexpr KeyBinding<DestinationAction> destination_keys[] = {
     {named_key::enter, DestinationAction::accept},
     {named_key::esc, DestinationAction::cancel},
 };
-inline constexpr HintLines destination_hints = {
-    "Elige el hueco donde vas a poner la pieza.  ESC: anula.",
-    "ESPACIO: va indicando todas las posibilidades.  ENTER: acepta.",
+inline constexpr Hints destination_hints = {
+    {{named_key::none, "Elige el hueco donde vas a poner la pieza.  "}, {named_key::esc, ": anula."}},
+    {{named_key::space, ": va indicando todas las posibilidades.  "}, {named_key::enter, ": acepta."}},
 };
 
 // The replay: a screen for each position of each mode, automatic (paused,
@@ -57,56 +66,64 @@ inline constexpr HintLines destination_hints = {
 // act there: a step by hand never tries a move that is not there.
 enum class ReplayAction { none, leave, switch_mode, pause, step_back, step_forward };
 
-inline constexpr const char* replay_automatic_hint =
-    "Repetición automática de partida.  M: paso a manual.  ESC: salir"_cp;
-inline constexpr const char* replay_manual_hint =
-    "Repetición manual de partida.  T: paso a automática.  ESC: salir"_cp;
+inline constexpr Key to_manual_key = named_key::letter('m');
+inline constexpr Key to_automatic_key = named_key::letter('t');
+
+inline constexpr HintLine replay_automatic_hint = {
+    {named_key::none, "Repetición automática de partida.  "_cp},
+    {to_manual_key, ": paso a manual.  "},
+    {named_key::esc, ": salir"}};
+inline constexpr HintLine replay_manual_hint = {{named_key::none, "Repetición manual de partida.  "_cp},
+                                                {to_automatic_key, ": paso a automática.  "_cp},
+                                                {named_key::esc, ": salir"}};
 
 // A replay screen: its keys, and beside them the hints that name them.
 constexpr std::size_t replay_keys_most = 4;
 
 struct ReplayScreen {
     KeyBinding<ReplayAction> keys[replay_keys_most];  // the unused ones bind no key
-    HintLines hints;
+    Hints hints;
 };
 
 inline constexpr ReplayScreen replay_paused = {
     {{named_key::esc, ReplayAction::leave},
-     {named_key::letter('m'), ReplayAction::switch_mode},
-     {named_key::letter('p'), ReplayAction::pause}},
-    {replay_automatic_hint, "Situación de pausa.  P: seguir"_cp},
+     {to_manual_key, ReplayAction::switch_mode},
+     {pause_key, ReplayAction::pause}},
+    {replay_automatic_hint, {{named_key::none, "Situación de pausa.  "_cp}, {pause_key, ": seguir"}}},
 };
 
 inline constexpr ReplayScreen replay_running = {
     {{named_key::esc, ReplayAction::leave},
-     {named_key::letter('m'), ReplayAction::switch_mode},
-     {named_key::letter('p'), ReplayAction::pause}},
-    {replay_automatic_hint, "P: pausa en la repetición"_cp},
+     {to_manual_key, ReplayAction::switch_mode},
+     {pause_key, ReplayAction::pause}},
+    {replay_automatic_hint, {{pause_key, ": pausa en la repetición"_cp}}},
 };
 
 inline constexpr ReplayScreen replay_automatic_final = {
-    {{named_key::esc, ReplayAction::leave}, {named_key::letter('m'), ReplayAction::switch_mode}},
+    {{named_key::esc, ReplayAction::leave}, {to_manual_key, ReplayAction::switch_mode}},
     {replay_automatic_hint, "Posición final"_cp},
 };
 
 inline constexpr ReplayScreen replay_initial = {
     {{named_key::esc, ReplayAction::leave},
-     {named_key::letter('t'), ReplayAction::switch_mode},
-     {named_key::letter('s'), ReplayAction::step_forward}},
-    {replay_manual_hint, "Posición inicial.  S: siguiente movimiento"_cp},
+     {to_automatic_key, ReplayAction::switch_mode},
+     {step_forward_key, ReplayAction::step_forward}},
+    {replay_manual_hint,
+     {{named_key::none, "Posición inicial.  "_cp}, {step_forward_key, ": siguiente movimiento"}}},
 };
 
 inline constexpr ReplayScreen replay_between = {
     {{named_key::esc, ReplayAction::leave},
-     {named_key::letter('t'), ReplayAction::switch_mode},
-     {named_key::letter('a'), ReplayAction::step_back},
-     {named_key::letter('s'), ReplayAction::step_forward}},
-    {replay_manual_hint, "A: anterior movimiento.  S: siguiente movimiento"},
+     {to_automatic_key, ReplayAction::switch_mode},
+     {step_back_key, ReplayAction::step_back},
+     {step_forward_key, ReplayAction::step_forward}},
+    {replay_manual_hint, step_hint},
 };
 
 inline constexpr ReplayScreen replay_manual_final = {
     {{named_key::esc, ReplayAction::leave},
-     {named_key::letter('t'), ReplayAction::switch_mode},
-     {named_key::letter('a'), ReplayAction::step_back}},
-    {replay_manual_hint, "Posición final.  A: anterior movimiento"_cp},
+     {to_automatic_key, ReplayAction::switch_mode},
+     {step_back_key, ReplayAction::step_back}},
+    {replay_manual_hint,
+     {{named_key::none, "Posición final.  "_cp}, {step_back_key, ": anterior movimiento"}}},
 };

@@ -1,12 +1,14 @@
-// The PC the program runs on: video memory, keyboard, speaker and timer.
-// Two realisations define these functions: platform/terminal (a real
-// terminal) and platform/scripted (tests). The choice is made at link time.
+// The PC the program runs on: video memory, keyboard, mouse, speaker, timer,
+// and where its files outlast it. Three realisations define these functions:
+// platform/terminal (a real terminal), platform/web (a browser) and
+// platform/scripted (tests). The choice is made at link time.
 #pragma once
 
 #include <cstdint>
 #include <string_view>
 
 #include "platform/bios_ticks.h"
+#include "platform/pc_key.h"
 
 constexpr int screen_rows = 25;
 constexpr int screen_cols = 80;
@@ -90,6 +92,10 @@ uint8_t shift_flags();
 // Whether shift_flags() tells the Caps Lock state at all: a terminal may give
 // no way to read it, and then its bit is always clear, whatever the keyboard's.
 bool caps_lock_known();
+// The keys the program's screens read, told once at start. A browser gives
+// the program these and every key that types a character, and keeps the
+// rest (its own shortcuts) to itself; a terminal gives every key.
+void keys_the_program_reads(const PcKey* keys, int count);
 
 // The mouse, as the PC's mouse driver reported it to a program that asked for
 // it: a button pressed or released at a cell, or the wheel turned there. It

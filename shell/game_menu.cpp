@@ -12,13 +12,20 @@
 
 namespace {
 
-enum GameItem { item_continue = 1, item_new, item_replay, item_clear_best };
+enum class GameAction { resume, start, replay, clear_best };
 
-const char* const game_menu_items[] = {">Seguir"_cp, ">Empezar"_cp, ">Repetir"_cp, ">Borrar mejor"_cp,
-                                       nullptr};
+constexpr MenuRow<GameAction> game_menu_rows[] = {
+    {">Seguir"_cp, GameAction::resume},
+    {">Empezar"_cp, GameAction::start},
+    {">Repetir"_cp, GameAction::replay},
+    {">Borrar mejor"_cp, GameAction::clear_best},
+};
+constexpr auto game_menu_labels = menu_labels(game_menu_rows);
 
-constexpr Frame game_menu_frame = {
-    .cell_height = 4, .cell_width = 14, .top = work_area.top, .left = box_left_under(item_game)};
+constexpr Frame game_menu_frame = {.cell_height = menu_row_count(game_menu_rows),
+                                   .cell_width = 14,
+                                   .top = work_area.top,
+                                   .left = box_left_under(item_game)};
 
 void clear_best_today() {
     if (!ask_yes_no("¿Quieres poner a cero el contador de la mejor puntuación de hoy?"_cp)) return;
@@ -40,26 +47,25 @@ void play_until_left(PlayEnd end) {
 
 void game_menu() {
     draw_frame(game_menu_frame);
-    int32_t highlighted = item_continue;
+    int32_t highlighted = 1;
     for (;;) {
-        highlighted = vertical_menu(frame_inside(game_menu_frame), game_menu_items, highlighted);
-        switch (highlighted) {
-            case 0:
-                return;
-            case item_continue:
+        highlighted = vertical_menu(frame_inside(game_menu_frame), game_menu_labels.data(), highlighted);
+        if (highlighted == 0) return;
+        switch (game_menu_rows[highlighted - 1].action) {
+            case GameAction::resume:
                 play_until_left(game_continue());
                 return;
-            case item_new:
+            case GameAction::start:
                 play_until_left(game_new());
                 return;
-            case item_replay:
+            case GameAction::replay:
                 if (game.record.last == -1) {
                     show_error(no_moves_message);
                     break;
                 }
                 replay_game();
                 return;
-            case item_clear_best:
+            case GameAction::clear_best:
                 clear_best_today();
                 break;
         }

@@ -16,12 +16,16 @@
 
 namespace {
 
-enum OptionsItem { item_sound = 1, item_lapse };
+enum class OptionsAction { sound, lapse };
 
-const char* const options_items[] = {">Sonido", ">Lapso", nullptr};
+constexpr MenuRow<OptionsAction> options_rows[] = {{">Sonido", OptionsAction::sound},
+                                                   {">Lapso", OptionsAction::lapse}};
+constexpr auto options_labels = menu_labels(options_rows);
 
-constexpr Frame options_frame = {
-    .cell_height = 2, .cell_width = 8, .top = work_area.top, .left = box_left_under(item_options)};
+constexpr Frame options_frame = {.cell_height = menu_row_count(options_rows),
+                                 .cell_width = 8,
+                                 .top = work_area.top,
+                                 .left = box_left_under(item_options)};
 constexpr Frame lapse_frame = {.cell_height = 6, .cell_width = 30, .top = 10, .left = 25};
 
 // The prompt from the top of the box's inside, a blank column in; the field a
@@ -46,16 +50,15 @@ void ask_sound() { sound_on = ask_yes_no("¿Quieres tener sonido en el programa?
 
 void options_menu() {
     draw_frame(options_frame);
-    int32_t highlighted = item_sound;
+    int32_t highlighted = 1;
     for (;;) {
-        highlighted = vertical_menu(frame_inside(options_frame), options_items, highlighted);
-        switch (highlighted) {
-            case 0:
-                return;
-            case item_sound:
+        highlighted = vertical_menu(frame_inside(options_frame), options_labels.data(), highlighted);
+        if (highlighted == 0) return;
+        switch (options_rows[highlighted - 1].action) {
+            case OptionsAction::sound:
                 ask_sound();
                 break;
-            case item_lapse:
+            case OptionsAction::lapse:
                 ask_replay_lapse();
                 break;
         }

@@ -1,4 +1,5 @@
-// The settings of the program: sound on or off and the replay lapse.
+// The Options menu's dialog of the replay lapse, which a test opens alone
+// (the menu itself is in shell/submenus.h).
 #pragma once
 
 // Draws a dialog in the work area, lets the user edit replay_lapse in place

@@ -10,6 +10,7 @@
 #include "game/record.h"
 #include "shell/command_line.h"
 #include "shell/main_menu.h"
+#include "shell/screens.h"
 #include "shell/submenus.h"
 
 namespace {
@@ -24,6 +25,7 @@ void clear_work_area() { fill_rect(colour_black, work_area); }
 }  // namespace
 
 int program_main() {
+    tell_keys_read(program_keys());
     screen_open();
     game_reset();
     game.best_today = 0;

@@ -8,14 +8,15 @@
 #include "game/game.h"
 #include "game/game_file.h"
 #include "game/replay.h"
+#include "shell/screens.h"
 
 void reset_program_state() {
     console_reset();
     forget_focus();
     saved_video_mode = 0;
-    last_key = 0;
     forget_clicked_keys();
-    forget_hint_lines();
+    tell_keys_read(program_keys());
+    forget_clickable_hints();
     mouse_wanted = true;
     sound_on = 0;
     game = Game{};

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
-"""Writes platform/web/vga_font.h: the 8x16 VGA glyph of every code-page-437
+"""Writes platform/vga_font.h: the 8x16 VGA glyph of every code-page-437
 code, taken from Debian's console fonts (console-setup-linux), which are made
-from u_vga16.bdf (see platform/web/FONT-LICENSE).
+from u_vga16.bdf (see platform/FONT-LICENSE).
 
 Each console font holds part of CP437; the glyph of a code is looked up by its
 Unicode character (platform/cp437.h's table) in the fonts below, the first
@@ -101,7 +101,7 @@ def main():
     with open(output, "w", encoding="ascii") as out:
         out.write("// The VGA's 8x16 glyph of each code-page-437 code, top scan line first,\n"
                   "// bit 7 the leftmost pixel. Written by tools/vga_font.py from Debian's\n"
-                  "// console fonts; platform/web/FONT-LICENSE says whose they are.\n"
+                  "// console fonts; platform/FONT-LICENSE says whose they are.\n"
                   "#pragma once\n\n#include <cstdint>\n\n"
                   "inline constexpr uint8_t vga_font[256][16] = {\n")
         out.write("\n".join(lines) + "\n};\n")

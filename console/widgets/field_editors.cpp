@@ -224,7 +224,7 @@ void show_caps_unknown() {
 EditedText edit_text(std::string_view initial, const Field& field) {
     const int max_length = field.width;
     initial = initial.substr(0, static_cast<std::size_t>(max_length));
-    show_hints(text_editor_hints[0], text_editor_hints[1]);
+    show_hints(text_editor_hints);
     draw_separator(line_single, indicator_separator, colour_green, colour_black);
     WorkingText work{std::string(initial)};
     show_insert_state(work.insert);
@@ -262,7 +262,7 @@ EditedText edit_text(std::string_view initial, const Field& field) {
 }
 
 int16_t edit_number(int16_t value, int16_t lower, int16_t upper, const Field& field) {
-    show_hints(number_editor_hints[0], number_editor_hints[1]);
+    show_hints(number_editor_hints);
     console_set_background(field.background);
     console_set_foreground(field.foreground);
     int32_t n = value;

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "console/console.h"
+#include "console/hint_keys.h"
 #include "console/key_bindings.h"
 #include "console/screen.h"
 
@@ -57,9 +58,16 @@ constexpr KeyCode first_typed_char = 32;
 constexpr KeyCode last_typed_char = 254;
 constexpr bool types_itself(KeyCode key) { return key >= first_typed_char && key <= last_typed_char; }
 
-inline constexpr const char* text_editor_hints[] = {
-    "Escribe y edita el texto. Puedes usar CURSOR, RETROCESO, SUPRIMIR",
-    "ENTER: acepta. ESC: anula. F4: original. F5: borra",
+// The field is one row: CURSOR moves along it, LEFT and RIGHT alone.
+inline constexpr Hints text_editor_hints = {
+    {{named_key::none, "Escribe y edita el texto. Puedes usar "},
+     {named_key::cursor, ", "},
+     {named_key::backspace, ", "},
+     {named_key::del, ""}},
+    {{named_key::enter, ": acepta. "},
+     {named_key::esc, ": anula. "},
+     {named_key::function(4), ": original. "},
+     {named_key::function(5), ": borra"}},
 };
 
 struct EditedText {
@@ -93,9 +101,16 @@ inline constexpr KeyBinding<NumberAction> number_editor_bindings[] = {
     {named_key::function(4), NumberAction::original},
 };
 
-inline constexpr const char* number_editor_hints[] = {
-    "ARRIBA: +1. ABAJO: -1. DERECHA: +10. IZQUIERDA: -10. F4: original",
-    "ENTER: acepta. ESC: anula. INICIO: menor. FIN: mayor",
+inline constexpr Hints number_editor_hints = {
+    {{named_key::up, ": +1. "},
+     {named_key::down, ": -1. "},
+     {named_key::right, ": +10. "},
+     {named_key::left, ": -10. "},
+     {named_key::function(4), ": original"}},
+    {{named_key::enter, ": acepta. "},
+     {named_key::esc, ": anula. "},
+     {named_key::home, ": menor. "},
+     {named_key::end, ": mayor"}},
 };
 
 // Edits a number right-aligned in the field; every key brings the value back

@@ -1,7 +1,6 @@
 #include "console/widgets/menu.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "console/focus.h"
 #include "console/screen.h"
@@ -10,7 +9,7 @@
 
 namespace {
 
-// The hotkey letter of a source-0 item, or a blank when it has none.
+// The hotkey letter of an item, or a blank when it has none.
 uint8_t hotkey_letter(const Menu& menu, int32_t item) {
     return static_cast<uint8_t>(menu.labels[item - 1][menu.hotkey_pos[item - 1]]);
 }
@@ -22,7 +21,7 @@ void draw_item_in(const Menu& menu, int32_t item, int row, int column, std::stri
     console_set_foreground(enabled ? foreground : menu.colours.disabled_colour);
     console_goto(column + 1, row + 1);
     put_text_n(text, menu.width);
-    if (menu.source != menu_source_array || !enabled) return;
+    if (!enabled) return;
     uint8_t position = menu.hotkey_pos[item - 1];
     if (position != 0) draw_hotkey_letter(row, column + position, text[position], hotkey_colour);
 }
@@ -43,7 +42,7 @@ Menu menu_new() {
 
 void menu_set_colours(Menu& menu, const MenuColours& colours) { menu.colours = colours; }
 
-Menu menu_create(uint8_t kind, Rect window, int32_t item_count, uint8_t source, MenuItems items) {
+Menu menu_create(uint8_t kind, Rect window, int32_t item_count, const char* const* texts) {
     Menu menu = menu_new();
     menu.kind = kind;
     menu.top = static_cast<uint8_t>(window.top);
@@ -51,16 +50,11 @@ Menu menu_create(uint8_t kind, Rect window, int32_t item_count, uint8_t source, 
     menu.width = static_cast<uint8_t>(rect_width(window));
     menu.height = static_cast<uint8_t>(rect_height(window));
     menu.item_count = item_count;
-    menu.source = source;
-    if (source == menu_source_list) menu.first_node = items.first_node;
-    if (source == menu_source_callback) menu.item_callback = items.callback;
-    if (source == menu_source_array) {
-        for (int32_t i = 0; i < item_count; ++i) {
-            std::string_view text = items.texts[i];
-            menu.enabled.push_back(1);
-            menu.hotkey_pos.push_back(static_cast<uint8_t>(string_find_char(text, hotkey_mark)));
-            menu.labels.push_back(make_item_label(text));
-        }
+    for (int32_t i = 0; i < item_count; ++i) {
+        std::string_view text = texts[i];
+        menu.enabled.push_back(1);
+        menu.hotkey_pos.push_back(static_cast<uint8_t>(string_find_char(text, hotkey_mark)));
+        menu.labels.push_back(make_item_label(text));
     }
     if (kind == menu_kind_bar) {
         menu.columns.assign(item_count > 0 ? item_count : 0, 0);
@@ -89,23 +83,11 @@ void menu_layout_bar(Menu& menu) {
 }
 
 bool menu_item_text(const Menu& menu, int32_t item, std::string& text) {
-    if (menu.source == menu_source_array) {
-        text = menu.labels[item - 1];
-    } else if (menu.source == menu_source_list) {
-        const MenuNode* node = menu.first_node;
-        for (int32_t i = 1; i < item; ++i) node = node->next;
-        text = node->text;
-    } else if (menu.source == menu_source_callback) {
-        char buffer[menu_text_size] = {};
-        menu.item_callback(item, buffer);
-        text.assign(buffer, strnlen(buffer, menu_text_size - 1));
-    }
+    text = menu.labels[item - 1];
     return true;
 }
 
-bool menu_item_enabled(const Menu& menu, int32_t item) {
-    return menu.source != menu_source_array || menu.enabled[item - 1] != 0;
-}
+bool menu_item_enabled(const Menu& menu, int32_t item) { return menu.enabled[item - 1] != 0; }
 
 int32_t menu_initial_item(const Menu& menu, int32_t initial) {
     if (initial < 1) return 1;
@@ -137,24 +119,22 @@ void draw_hotkey_letter(int row, int column, char letter, TextColour colour) {
 std::vector<KeyCode> menu_key_set(const Menu& menu, KeySet base) {
     std::vector<KeyCode> keys;
     for (KeySet key = base; *key != 0; ++key) keys.push_back(*key);
-    if (menu.source == menu_source_array) {
-        for (int32_t item = 1; item <= menu.item_count; ++item) {
-            uint8_t letter = hotkey_letter(menu, item);
-            if (letter == ' ') continue;
-            keys.push_back(char_to_lower(letter));
-            keys.push_back(char_to_upper(letter));
-        }
+    for (int32_t item = 1; item <= menu.item_count; ++item) {
+        uint8_t letter = hotkey_letter(menu, item);
+        if (letter == ' ') continue;
+        keys.push_back(char_to_lower(letter));
+        keys.push_back(char_to_upper(letter));
     }
     keys.push_back(0);
     return keys;
 }
 
-ClickMap menu_click_map(const Menu& menu, int32_t selected, const std::vector<MenuItemPlace>& places,
+ClickMap menu_click_map(const Menu& menu, int32_t selected, const std::vector<MenuItemArea>& places,
                         KeyCode back, KeyCode forward) {
     ClickMap clicks;
-    for (const MenuItemPlace& place : places) {
+    for (const MenuItemArea& place : places) {
         std::vector<KeyCode> keys;
-        uint8_t letter = menu.source == menu_source_array ? hotkey_letter(menu, place.item) : ' ';
+        uint8_t letter = hotkey_letter(menu, place.item);
         if (letter != ' ' && menu_find_hotkey(menu, letter) == place.item) {
             keys = {char_to_lower(letter)};
         } else {
@@ -168,21 +148,19 @@ ClickMap menu_click_map(const Menu& menu, int32_t selected, const std::vector<Me
     return clicks;
 }
 
-MenuKeyRead menu_read_key(const Menu& menu, KeySet set, const ClickMap& clicks) {
+MenuKeyRead menu_read_key(KeySet set, const ClickMap& clicks) {
+    if (set != nullptr) note_untold_keys(set);
     for (;;) {
         KeyCode key = read_key(clicks);
         int ending = action_of(menu_ending_bindings, key, menu_key_of_set);
-        if (ending == menu_key_accept || (menu.accept_keys != nullptr && key_in_set(key, menu.accept_keys)))
-            return {menu_key_accept, key};
-        if (ending == menu_key_cancel || (menu.cancel_keys != nullptr && key_in_set(key, menu.cancel_keys)))
-            return {menu_key_cancel, key};
+        if (ending == menu_key_accept) return {menu_key_accept, key};
+        if (ending == menu_key_cancel) return {menu_key_cancel, key};
         if (set != nullptr && key_in_set(key, set)) return {menu_key_of_set, key};
         refusal_beep();
     }
 }
 
 int32_t menu_find_hotkey(const Menu& menu, KeyCode key) {
-    if (menu.source != menu_source_array) return 0;
     KeyCode wanted = key < 256 ? char_to_upper(static_cast<uint8_t>(key)) : key;
     for (int32_t item = 1; item <= menu.item_count; ++item) {
         uint8_t letter = hotkey_letter(menu, item);
@@ -197,26 +175,27 @@ bool menu_item_choosable(const Menu& menu, int32_t item) {
     return false;
 }
 
-void menu_draw_spot(const Menu& menu, int32_t item, const MenuItemSpot& spot, bool selected) {
+void menu_draw_label_at(const Menu& menu, int32_t item, const ItemLabelAt& label, bool selected) {
     if (selected)
-        menu_draw_item_selected(menu, item, spot.row, spot.column, spot.text);
+        menu_draw_item_selected(menu, item, label.row, label.column, label.text);
     else
-        menu_draw_item(menu, item, spot.row, spot.column, spot.text);
+        menu_draw_item(menu, item, label.row, label.column, label.text);
 }
 
-int32_t menu_line_run(const Menu& menu, int32_t initial, std::string_view hint, const MenuLine& line) {
+int32_t wrapping_menu_run(const Menu& menu, int32_t initial, const HintLine& hint,
+                          const WrappingMenu& wrapping) {
     if (menu.item_count < 1) return 0;
-    const auto step_keys = key_set_of(line.bindings);
+    const auto step_keys = key_set_of(wrapping.bindings);
     std::vector<KeyCode> keys = menu_key_set(menu, step_keys.data());
-    show_hints(hint, line.keys_hint);
+    show_hints(hint, wrapping.keys_hint);
     int32_t selected = menu_initial_item(menu, initial);
-    line.draw(menu, selected, true);
+    wrapping.draw(menu, selected, true);
     set_cursor_visible(0);
-    auto clicks_of = [&](int32_t item) { return line.clicks_of(menu, item); };
+    auto clicks_of = [&](int32_t item) { return wrapping.clicks_of(menu, item); };
     selected = menu_key_loop(menu, keys.data(), selected, clicks_of, [&](int32_t& item, KeyCode key) {
         bool chosen = false;
-        menu_draw_spot(menu, item, line.spot_of(menu, item), false);
-        switch (action_of(line.bindings, key, StepAction::hotkey)) {
+        menu_draw_label_at(menu, item, wrapping.label_at(menu, item), false);
+        switch (action_of(wrapping.bindings, key, StepAction::hotkey)) {
             case StepAction::previous:
                 item = menu_item_before(menu, item);
                 break;
@@ -230,7 +209,7 @@ int32_t menu_line_run(const Menu& menu, int32_t initial, std::string_view hint, 
                 }
                 break;
         }
-        menu_draw_spot(menu, item, line.spot_of(menu, item), true);
+        menu_draw_label_at(menu, item, wrapping.label_at(menu, item), true);
         return chosen;
     });
     clear_status_lines(colour_black);

@@ -11,33 +11,13 @@
 
 #include "console/clicks.h"
 #include "console/console.h"
+#include "console/hint_keys.h"
 #include "console/key_bindings.h"
 #include "console/keyboard.h"
 #include "console/screen.h"
 
 constexpr uint8_t menu_kind_bar = 0;
 constexpr uint8_t menu_kind_vertical = 1;
-
-constexpr uint8_t menu_source_array = 0;     // texts copied into labels, with hotkeys
-constexpr uint8_t menu_source_list = 1;      // a chain of MenuNodes, the caller's
-constexpr uint8_t menu_source_callback = 2;  // texts written on demand
-
-// Room for an item's text and its terminating zero.
-constexpr int menu_text_size = 82;
-
-struct MenuNode {
-    const char* text = nullptr;
-    const MenuNode* next = nullptr;
-};
-
-using MenuItemCallback = void (*)(int32_t item, char (&buffer)[menu_text_size]);
-
-// What menu_create is given; only the member of the menu's source is read.
-struct MenuItems {
-    const char* const* texts = nullptr;
-    const MenuNode* first_node = nullptr;
-    MenuItemCallback callback = nullptr;
-};
 
 struct MenuColours {
     TextColour normal_background = 0;
@@ -63,7 +43,11 @@ constexpr MenuColours menu_default_colours = {
     .mark_colour = colour_red,
 };
 
-// Built by menu_new or menu_create, which give it the default colours.
+// Built by menu_new or menu_create, which give it the default colours. Its
+// items are texts copied into labels, each with its hotkey: no menu of the
+// program takes its items from a list of the caller's or writes them on
+// demand, so neither way is here, nor further keys that accept or cancel as
+// ENTER and ESC do.
 struct Menu {
     uint8_t kind = 0;
     uint8_t top = 0;
@@ -71,22 +55,21 @@ struct Menu {
     uint8_t width = 0;
     uint8_t height = 0;
     MenuColours colours;
-    uint8_t source = 0;
-    std::vector<std::string> labels;           // source 0
-    const MenuNode* first_node = nullptr;      // source 1
-    MenuItemCallback item_callback = nullptr;  // source 2
+    std::vector<std::string> labels;
     int32_t item_count = 0;
-    KeySet accept_keys = nullptr;
-    KeySet cancel_keys = nullptr;
-    std::vector<uint8_t> enabled;     // source 0
-    std::vector<uint8_t> hotkey_pos;  // source 0
-    std::vector<uint8_t> columns;     // horizontal bar
+    std::vector<uint8_t> enabled;
+    std::vector<uint8_t> hotkey_pos;
+    std::vector<uint8_t> columns;  // horizontal bar
 };
 
 // menu_read_key's results.
 constexpr int menu_key_cancel = 0;
 constexpr int menu_key_accept = 1;
 constexpr int menu_key_of_set = 2;
+
+// The first hint line of the bar and of every vertical menu, above the line
+// that names their keys.
+inline constexpr const char* menu_choose_hint = "Elige una de las opciones";
 
 // The keys that end every menu, before its own keys are looked at; each
 // menu's table and hint are beside it (menu_bar.h, vertical_menu.h).
@@ -103,8 +86,9 @@ int32_t count_items(const char* const* texts);
 Menu menu_new();
 void menu_set_colours(Menu& menu, const MenuColours& colours);
 
-// The menu's items go inside the window, which must lie on the screen.
-Menu menu_create(uint8_t kind, Rect window, int32_t item_count, uint8_t source, MenuItems items);
+// The menu's items, the first item_count texts, go inside the window, which
+// must lie on the screen.
+Menu menu_create(uint8_t kind, Rect window, int32_t item_count, const char* const* texts);
 
 // The rows and columns the menu's items take.
 Rect menu_window(const Menu& menu);
@@ -160,16 +144,15 @@ void menu_draw_item_selected(const Menu& menu, int32_t item, int row, int column
 void draw_hotkey_letter(int row, int column, char letter, TextColour colour);
 
 // The base keys followed by each hotkey letter in lower and upper case, ended
-// by 0; menus of sources 1 and 2 get the base keys alone.
+// by 0.
 std::vector<KeyCode> menu_key_set(const Menu& menu, KeySet base);
 
-// Waits for ENTER or an accept key, ESC or a cancel key, or a key of the set
-// (which may be null); every other key is refused with a beep. Clicks type
-// keys as the map says.
-MenuKeyRead menu_read_key(const Menu& menu, KeySet set, const ClickMap& clicks = no_clicks());
+// Waits for ENTER, ESC or a key of the set (which may be null); every other
+// key is refused with a beep. Clicks type keys as the map says.
+MenuKeyRead menu_read_key(KeySet set, const ClickMap& clicks = no_clicks());
 
-// Where an item is shown.
-struct MenuItemPlace {
+// The cells an item takes, which a click on chooses it.
+struct MenuItemArea {
     int32_t item;
     Rect area;
 };
@@ -177,7 +160,7 @@ struct MenuItemPlace {
 // What a click on a shown item types: its hotkey, as the user would type it,
 // when that finds the item; else the steps from the selected item to it (the
 // back and forward keys) and ENTER. The wheel over the menu's window steps.
-ClickMap menu_click_map(const Menu& menu, int32_t selected, const std::vector<MenuItemPlace>& places,
+ClickMap menu_click_map(const Menu& menu, int32_t selected, const std::vector<MenuItemArea>& places,
                         KeyCode back, KeyCode forward);
 
 // The first item whose hotkey letter is the key in either case, or 0.
@@ -194,34 +177,36 @@ constexpr int32_t menu_item_after(const Menu& menu, int32_t item) {
     return item == menu.item_count ? 1 : item + 1;
 }
 
-// The bar and a plain column: items in a line, across or down, whose keys step
-// one item back or forward, round the ends. A key of the menu's set that the
+// The bar and a plain column, the menus that wrap: items in a line, across or
+// down, whose keys step one item back or forward, round the ends (a scrolling
+// list stops at its ends: menu_list_run). A key of the menu's set that the
 // table lacks is a hotkey letter.
 enum class StepAction { previous, next, hotkey };
 using StepBindings = KeyBinding<StepAction>[2];
 
-// Where such a menu shows an item, and with what text.
-struct MenuItemSpot {
+// Where such a menu writes an item's label, and the label.
+struct ItemLabelAt {
     int row;
     int column;
     std::string text;
 };
 
-void menu_draw_spot(const Menu& menu, int32_t item, const MenuItemSpot& spot, bool selected);
+void menu_draw_label_at(const Menu& menu, int32_t item, const ItemLabelAt& label, bool selected);
 
 // What tells the bar from a column: its keys, the hint line that names them
 // with those of every menu (menu_ending_bindings), how it is drawn and what
 // clicks on it type.
-struct MenuLine {
+struct WrappingMenu {
     const StepBindings& bindings;
-    const char* keys_hint;
+    const HintLine& keys_hint;
     void (*draw)(const Menu& menu, int32_t selected, bool highlight);
-    MenuItemSpot (*spot_of)(const Menu& menu, int32_t item);
+    ItemLabelAt (*label_at)(const Menu& menu, int32_t item);
     ClickMap (*clicks_of)(const Menu& menu, int32_t selected);
 };
 
 // The chosen item from 1, or 0 after ESC.
-int32_t menu_line_run(const Menu& menu, int32_t initial, std::string_view hint, const MenuLine& line);
+int32_t wrapping_menu_run(const Menu& menu, int32_t initial, const HintLine& hint,
+                          const WrappingMenu& wrapping);
 
 // The key loop every menu shares: ENTER takes the selected item when it can be
 // chosen, ESC gives 0, and every other key of the set goes to on_key(selected,
@@ -230,7 +215,7 @@ int32_t menu_line_run(const Menu& menu, int32_t initial, std::string_view hint, 
 template <typename ClicksOf, typename OnKey>
 int32_t menu_key_loop(const Menu& menu, KeySet keys, int32_t selected, ClicksOf clicks_of, OnKey on_key) {
     for (;;) {
-        MenuKeyRead read = menu_read_key(menu, keys, clicks_of(selected));
+        MenuKeyRead read = menu_read_key(keys, clicks_of(selected));
         if (read.result == menu_key_cancel) return 0;
         if (read.result == menu_key_accept) {
             if (menu_item_choosable(menu, selected)) return selected;

@@ -14,11 +14,14 @@
 inline constexpr StepBindings menu_bar_bindings = {{named_key::left, StepAction::previous},
                                                    {named_key::right, StepAction::next}};
 
-inline constexpr const char* menu_bar_hint = "ENTER: acepta. ESC: anula. IZQUIERDA, DERECHA: mueve"_cp;
+inline constexpr HintLine menu_bar_hint = {{named_key::enter, ": acepta. "},
+                                           {named_key::esc, ": anula. "},
+                                           {named_key::left, ", "},
+                                           {named_key::right, ": mueve"}};
 
 // The chosen item from 1, or 0 after ESC.
 // The bar is one row of the screen.
 int32_t menu_bar(Rect bar, const char* const* items, int32_t initial);
 
 void menu_bar_draw(const Menu& menu, int32_t selected, bool highlight);
-int32_t menu_bar_run(const Menu& menu, int32_t initial, std::string_view hint);
+int32_t menu_bar_run(const Menu& menu, int32_t initial, const HintLine& hint);

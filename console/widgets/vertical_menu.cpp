@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <string>
 
-#include "console/cp437_text.h"
 #include "console/screen.h"
 #include "console/status.h"
 
@@ -121,14 +120,14 @@ bool list_move(const Menu& menu, KeyCode key, int32_t& selected, MenuListWindow&
 
 Rect item_row(const Menu& menu, int row) { return window_rows(menu, row, row); }
 
-MenuItemSpot column_spot(const Menu& menu, int32_t item) {
+ItemLabelAt column_label_at(const Menu& menu, int32_t item) {
     std::string text;
     menu_item_text(menu, item, text);
     return {menu.top + item - 1, menu.left, text};
 }
 
 ClickMap column_clicks(const Menu& menu, int32_t selected) {
-    std::vector<MenuItemPlace> places;
+    std::vector<MenuItemArea> places;
     for (int32_t item = 1; item <= menu.item_count; ++item)
         places.push_back({item, item_row(menu, menu.top + item - 1)});
     return menu_click_map(menu, selected, places, key_up, key_down);
@@ -136,7 +135,7 @@ ClickMap column_clicks(const Menu& menu, int32_t selected) {
 
 // The shown items, and on the mark rows a page back or forward.
 ClickMap list_clicks(const Menu& menu, int32_t selected, const MenuListWindow& window) {
-    std::vector<MenuItemPlace> places;
+    std::vector<MenuItemArea> places;
     bool marked_above = window.first != 1;
     bool marked_below = window.last != menu.item_count;
     for (int32_t item = window.first + (marked_above ? 1 : 0); item <= window.last - (marked_below ? 1 : 0);
@@ -151,10 +150,9 @@ ClickMap list_clicks(const Menu& menu, int32_t selected, const MenuListWindow& w
 }  // namespace
 
 int32_t vertical_menu(Rect window, const char* const* items, int32_t initial) {
-    Menu menu =
-        menu_create(menu_kind_vertical, window, count_items(items), menu_source_array, {.texts = items});
-    if (menu.item_count > menu.height) return menu_list_run(menu, initial, "Elige una de las opciones"_cp);
-    return menu_column_run(menu, initial, "Elige una de las opciones"_cp);
+    Menu menu = menu_create(menu_kind_vertical, window, count_items(items), items);
+    if (menu.item_count > menu.height) return menu_list_run(menu, initial, menu_choose_hint);
+    return menu_column_run(menu, initial, menu_choose_hint);
 }
 
 void menu_column_draw(const Menu& menu, int32_t selected, bool highlight) {
@@ -163,10 +161,10 @@ void menu_column_draw(const Menu& menu, int32_t selected, bool highlight) {
         draw_item(menu, item, menu.top + item - 1, highlight && item == selected);
 }
 
-int32_t menu_column_run(const Menu& menu, int32_t initial, std::string_view hint) {
-    return menu_line_run(
+int32_t menu_column_run(const Menu& menu, int32_t initial, const HintLine& hint) {
+    return wrapping_menu_run(
         menu, initial, hint,
-        {menu_column_bindings, menu_column_hint, menu_column_draw, column_spot, column_clicks});
+        {menu_column_bindings, menu_column_hint, menu_column_draw, column_label_at, column_clicks});
 }
 
 MenuListWindow menu_list_window(const Menu& menu, int32_t selected) {
@@ -205,7 +203,7 @@ void menu_draw_marks(const Menu& menu, int row, char mark) {
     console_put_string(std::string(menu.width, mark));
 }
 
-int32_t menu_list_run(const Menu& menu, int32_t initial, std::string_view hint) {
+int32_t menu_list_run(const Menu& menu, int32_t initial, const HintLine& hint) {
     if (menu.item_count < 1) return 0;
     std::vector<KeyCode> keys = menu_key_set(menu, list_keys.data());
     show_hints(hint, menu_list_hint);

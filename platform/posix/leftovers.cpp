@@ -28,7 +28,8 @@ std::string check_of(std::string_view beginning) {
     uint32_t hash = 2166136261u;
     for (char c : beginning) hash = (hash ^ static_cast<uint8_t>(c)) * 16777619u;
     std::string check;
-    for (int i = 0; i < check_letters; ++i, hash /= letters.size()) check += letters[hash % letters.size()];
+    for (int i = 0; i < check_letters; ++i, hash /= static_cast<uint32_t>(letters.size()))
+        check += letters[hash % letters.size()];
     return check;
 }
 

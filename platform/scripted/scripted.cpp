@@ -42,6 +42,7 @@ struct Machine {
     std::vector<MouseEvent> mouse_events;  // a mouse event's value is its index here
     MouseEvent mouse_last;
     bool unsaved_work = false;
+    std::vector<PcKey> keys_told;
     int focus_row = 0;
     int focus_col = 0;
     std::string focus_words;
@@ -233,6 +234,8 @@ bool file_kept(const char*) { return true; }
 
 void unsaved_work(bool held) { machine.unsaved_work = held; }
 
+void keys_the_program_reads(const PcKey* keys, int count) { machine.keys_told.assign(keys, keys + count); }
+
 // The controls, as a test sees them.
 
 namespace scripted {
@@ -295,6 +298,8 @@ size_t events_left() { return machine.script.size(); }
 int32_t last_wake_tick() { return machine.wake_tick; }
 
 bool unsaved_work_held() { return machine.unsaved_work; }
+
+const std::vector<PcKey>& keys_told() { return machine.keys_told; }
 
 void set_time_of_day(double seconds) { machine.clock_ms = seconds * 1000.0; }
 

@@ -50,6 +50,8 @@ size_t events_left();
 int32_t last_wake_tick();  // what the last key_wait_until_tick() named, -1 for none
 // What the game last said of moves no file has (unsaved_work).
 bool unsaved_work_held();
+// What the program last told of the keys its screens read (keys_the_program_reads).
+const std::vector<PcKey>& keys_told();
 
 // The clock.
 void set_time_of_day(double seconds);

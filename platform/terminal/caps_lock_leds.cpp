@@ -34,11 +34,6 @@ CapsLockLeds open_caps_lock_leds(const std::string& folder) {
     return leds;
 }
 
-void close_caps_lock_leds(CapsLockLeds& leds) {
-    for (int file : leds.brightness_files) close(file);
-    leds.brightness_files.clear();
-}
-
 bool any_caps_lock_led_lit(const CapsLockLeds& leds) {
     for (int file : leds.brightness_files)
         if (lit(file)) return true;

@@ -10,8 +10,8 @@ struct CapsLockLeds {
 };
 
 // Opens the brightness file of every Caps Lock lamp under folder that exists
-// and can be read; none at all where the folder is missing.
+// and can be read; none at all where the folder is missing. The terminal
+// keeps them open for the whole run.
 CapsLockLeds open_caps_lock_leds(const std::string& folder);
-void close_caps_lock_leds(CapsLockLeds& leds);
 // True when any of the lamps is lit. One read a lamp.
 bool any_caps_lock_led_lit(const CapsLockLeds& leds);

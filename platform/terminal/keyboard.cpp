@@ -261,6 +261,9 @@ uint8_t key_read_byte() {
     });
 }
 
+// A terminal has no keys of its own to keep: it gives them all.
+void keys_the_program_reads(const PcKey*, int) {}
+
 bool mouse_enable() { return terminal::mouse_on(); }
 
 MouseEvent mouse_read() { return key_buffer_take_mouse(pending); }

@@ -19,7 +19,7 @@
 #include "platform/key_buffer.h"
 #include "platform/key_wait.h"
 #include "platform/platform.h"
-#include "platform/web/screen_image.h"
+#include "platform/screen_image.h"
 #include "platform/web/screen_text.h"
 #include "platform/web/web_keys.h"
 #include "platform/web/web_pointer.h"
@@ -129,7 +129,7 @@ bool sleep_for_key(double deadline_ms) {
 }
 
 double ms_until_tick(int32_t tick) {
-    return ns_until_tick(tick, ns_of_ms(start_time_of_day_ms), elapsed_ns()) / 1e6;
+    return static_cast<double>(ns_until_tick(tick, ns_of_ms(start_time_of_day_ms), elapsed_ns())) / 1e6;
 }
 
 // The keydown's KeyboardEvent.key and .code, which the page writes here as
@@ -294,8 +294,9 @@ void delay_ms(uint32_t ms) {
 
 uint32_t delay_ms_until_key(uint32_t ms) {
     present();
-    return key_wait_delay(machine.wait, ms, elapsed_ns,
-                          [](int64_t deadline) { return sleep_for_key(start_ms + deadline / 1e6); });
+    return key_wait_delay(machine.wait, ms, elapsed_ns, [](int64_t deadline) {
+        return sleep_for_key(start_ms + static_cast<double>(deadline) / 1e6);
+    });
 }
 
 int32_t ticks_since_midnight() { return bios_ticks(ns_of_ms(start_time_of_day_ms), elapsed_ns()); }
@@ -303,3 +304,5 @@ int32_t ticks_since_midnight() { return bios_ticks(ns_of_ms(start_time_of_day_ms
 bool file_kept(const char* path) { return js_keep_file(path) != 0; }
 
 void unsaved_work(bool held) { js_unsaved_work(held ? 1 : 0); }
+
+void keys_the_program_reads(const PcKey* keys, int count) { set_keys_a_screen_reads({keys, keys + count}); }

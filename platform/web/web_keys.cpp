@@ -1,5 +1,7 @@
 #include "platform/web/web_keys.h"
 
+#include <utility>
+
 #include "platform/cp437.h"
 #include "platform/pc_scan_codes.h"
 
@@ -82,9 +84,9 @@ int function_key_number(std::string_view key) {
 // it with its beep, and no browser shortcut is a character alone; so is a key
 // the PC lacks, which a screen refuses the same way. Every other key (the grey
 // keys, the function keys, Enter, Tab, Esc, Backspace, Ctrl or Alt with a
-// key) is the program's only where some screen of it reads that key: those of
-// this table, which tests/platform/web_keys_test.cpp holds to the screens' own
-// tables. Ctrl with a letter is never the program's, though Ctrl+H gives
+// key) is the program's only where some screen of it reads that key: those
+// the program tells at start (keys_the_program_reads), every key of its
+// screens' tables (shell/screens.h). Ctrl with a letter is never the program's, though Ctrl+H gives
 // Backspace's byte and Ctrl+M Enter's on the PC: the keyboard has those keys.
 // The rest are the browser's, which acts on them as on any page, and the
 // program never sees them: F11 (fullscreen), F12 and Ctrl+Shift+I (its
@@ -92,23 +94,13 @@ int function_key_number(std::string_view key) {
 // Ctrl+S, Ctrl+H, Ctrl+J, Ctrl+R, F1, F10, Tab and every other Alt+letter and
 // Ctrl+letter. Alt alone is neither: the program takes nothing from it, and
 // the browser must not take the focus to its menu on it.
-constexpr PcKey keys_a_screen_reads[] = {
-    plain_key(8),   // Backspace
-    plain_key(13),  // Enter
-    plain_key(27),  // Esc
-    extended_key(pc_scan::up.alone),
-    extended_key(pc_scan::down.alone),
-    extended_key(pc_scan::left.alone),
-    extended_key(pc_scan::right.alone),
-    extended_key(pc_scan::home.alone),
-    extended_key(pc_scan::end.alone),
-    extended_key(pc_scan::page_up.alone),
-    extended_key(pc_scan::page_down.alone),
-    extended_key(pc_scan::insert.alone),
-    extended_key(pc_scan::del.alone),
-    extended_key(pc_scan::function_key(4).alone),
-    extended_key(pc_scan::function_key(5).alone),
-};
+namespace {
+
+std::vector<PcKey> keys_a_screen_reads;
+
+}  // namespace
+
+void set_keys_a_screen_reads(std::vector<PcKey> keys) { keys_a_screen_reads = std::move(keys); }
 
 bool is_programs_key(const PcKey& key) {
     if (key.length == 1 && key.bytes[0] >= ' ') return true;

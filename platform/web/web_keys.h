@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include "platform/pc_key.h"
 
@@ -32,8 +33,11 @@ struct WebKey {
 // modifies others or that the PC has no counterpart of.
 PcKey pc_key_of(const WebKeyEvent& event);
 
-// Whether a key is the program's or the browser's (the rule beside the table
-// in web_keys.cpp).
+// The keys the program's screens read, as it tells them at start; until then none.
+void set_keys_a_screen_reads(std::vector<PcKey> keys);
+
+// Whether a key is the program's or the browser's (the rule beside
+// is_programs_key in web_keys.cpp).
 bool is_programs_key(const PcKey& key);
 
 // The keydown's key where it is the program's.

@@ -10,7 +10,7 @@
 
 #include "platform/pc_key.h"
 #include "platform/platform.h"
-#include "platform/web/screen_image.h"
+#include "platform/screen_image.h"
 
 // A point of the canvas in CSS pixels from its top left corner, and the
 // size the canvas is shown at, in CSS pixels too.

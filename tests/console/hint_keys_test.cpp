@@ -2,40 +2,49 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "console/cp437_text.h"
+
+// Where a failure shows a name found, gtest prints it so.
+void PrintTo(const HintKey& name, std::ostream* out) {
+    *out << "{column " << name.column << ", width " << name.width << ", " << name.keys.size() << " keys}";
+}
 
 namespace {
 
 struct HintCase {
-    const char* line;
+    HintLine line;
+    const char* text;
     std::vector<HintKey> expected;
 };
 
-TEST(HintKeys, FindsEachKeyNameWithItsColumnAndKeys) {
+// The names come from the key records, where the pieces put them: a letter
+// before a comma names its key as well as one before a colon, and a word of
+// the text that spells a key's name is no key.
+TEST(HintKeys, EachKeyNameLiesWhereItsPieceWritesIt) {
     const KeyCode arrows[] = {key_up, key_down, key_left, key_right};
     const HintCase cases[] = {
-        {"CURSOR: elige casilla.  ESPACIO: acepta.  P: pausa.",
-         {{0, 6, {arrows, arrows + 4}}, {24, 7, {key_space}}, {42, 1, {'p', 'P'}}}},
-        {"ENTER: acepta. ESC: anula. ARRIBA, ABAJO, REPAG, AVPAG: mueve",
-         {{0, 5, {key_enter}},
-          {15, 3, {key_esc}},
-          {27, 6, {key_up}},
-          {35, 5, {key_down}},
-          {42, 5, {key_page_up}},
-          {49, 5, {key_page_down}}}},
-        // The question's letters are labels; the "S" of "Sí" is no key.
-        {"ENTER, s: Sí.  ESC, n: No"_cp,
+        {{{named_key::cursor, ": elige casilla.  "},
+          {named_key::space, ": acepta.  "},
+          {named_key::letter('p'), ": pausa.  "},
+          {named_key::esc, ": menú principal"_cp}},
+         "CURSOR: elige casilla.  ESPACIO: acepta.  P: pausa.  ESC: menú principal"_cp,
+         {{0, 6, {arrows, arrows + 4}}, {24, 7, {key_space}}, {42, 1, {'p', 'P'}}, {53, 3, {key_esc}}}},
+        {{{named_key::enter, ", "},
+          {named_key::letter_as_typed('s'), ": Sí.  "_cp},
+          {named_key::esc, ", "},
+          {named_key::letter_as_typed('n'), ": No"}},
+         "ENTER, s: Sí.  ESC, n: No"_cp,
          {{0, 5, {key_enter}}, {7, 1, {'s', 'S'}}, {15, 3, {key_esc}}, {20, 1, {'n', 'N'}}}},
-        {"Pulsa ESPACIO para continuar: ", {{6, 7, {key_space}}}},
-        {"Puedes usar CURSOR, RETROCESO, SUPRIMIR",
-         {{12, 6, {arrows, arrows + 4}}, {20, 9, {key_backspace}}, {31, 8, {key_del}}}},
-        {"INICIO: menor. FIN: mayor. F4: original. F5: borra",
-         {{0, 6, {key_home}}, {15, 3, {key_end}}, {27, 2, {key_f4}}, {41, 2, {key_f5}}}},
-        // Words in capitals that name no key, and a letter that is no label.
-        {"Movimiento cero: hay que retirar una pieza. A la vez", {}},
+        {{{named_key::letter('p'), ", "}, {named_key::function(2), ": pausa"}},
+         "P, F2: pausa",
+         {{0, 1, {'p', 'P'}}, {3, 2, {key_function(2)}}}},
+        {"Movimiento cero: ESC o A: anula", "Movimiento cero: ESC o A: anula", {}},
     };
     for (const HintCase& c : cases) {
-        SCOPED_TRACE(c.line);
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(hint_text(c.line), c.text);
         EXPECT_EQ(hint_keys(c.line), c.expected);
     }
 }

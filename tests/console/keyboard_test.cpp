@@ -13,11 +13,10 @@ constexpr KeyCode no_keys[] = {0};
 
 }  // namespace
 
-TEST_F(Keyboard, ReadKeyJoinsExtendedKeysAndKeepsTheLastKey) {
+TEST_F(Keyboard, ReadKeyJoinsExtendedKeys) {
     scripted::keys({key_f4, 's', 'S', 164, key_up});
-    for (KeyCode expected : {318, 115, 83, 164, 328}) {
+    for (int expected : {318, 115, 83, 164, 328}) {
         EXPECT_EQ(read_key(), expected);
-        EXPECT_EQ(last_key, expected);
     }
 }
 
@@ -25,7 +24,8 @@ TEST_F(Keyboard, KeyInSetGivesTheKeyOrZero) {
     EXPECT_EQ(key_in_set('S', yes_keys), 'S');
     EXPECT_EQ(key_in_set(key_f4, yes_keys), key_f4);
     EXPECT_EQ(key_in_set('n', yes_keys), 0);
-    for (KeyCode k : {1, 13, 27, 255, 318}) EXPECT_EQ(key_in_set(k, no_keys), 0);
+    for (KeyCode k : {KeyCode{1}, KeyCode{13}, KeyCode{27}, KeyCode{255}, KeyCode{318}})
+        EXPECT_EQ(key_in_set(k, no_keys), 0);
 }
 
 TEST_F(Keyboard, WaitSwallowsRefusedKeysSilentlyWithSoundOff) {
@@ -48,9 +48,7 @@ TEST_F(Keyboard, PollAnswersAtOnceAndUsesUpARefusedKey) {
     scripted::key('x');
     scripted::key(key_f4);
     EXPECT_EQ(poll_key_in_set(yes_keys), 0);  // only time has passed
-    EXPECT_EQ(last_key, 0);
     EXPECT_EQ(poll_key_in_set(yes_keys), 0);  // a refused key
-    EXPECT_EQ(last_key, 'x');
     EXPECT_EQ(scripted::tones(), refusals(1));
     EXPECT_EQ(poll_key_in_set(yes_keys), key_f4);
     EXPECT_EQ(scripted::events_left(), 0u);

@@ -96,6 +96,6 @@ TEST_F(StatusLines, PressAnyKeyTakesExtendedKeysToo) {
 
     scripted::key(key_f1);
     press_any_key("");
-    EXPECT_EQ(last_key, 315);
+    EXPECT_EQ(scripted::events_left(), 0u);
     expect_status_lines_blank();
 }

@@ -9,6 +9,10 @@
 
 namespace {
 
+void close_all(const CapsLockLeds& leds) {
+    for (int file : leds.brightness_files) close(file);
+}
+
 namespace fs = std::filesystem;
 
 // A folder laid out as /sys/class/leds is, with lamps added by name.
@@ -29,7 +33,7 @@ protected:
     bool lit() {
         CapsLockLeds leds = open_caps_lock_leds(folder.string());
         bool any = any_caps_lock_led_lit(leds);
-        close_caps_lock_leds(leds);
+        close_all(leds);
         return any;
     }
 };
@@ -53,7 +57,7 @@ TEST_F(LedFolder, AnOpenLampIsReadAfreshEachTime) {
     EXPECT_TRUE(any_caps_lock_led_lit(leds));
     set_lamp("input3::capslock", "0\n");
     EXPECT_FALSE(any_caps_lock_led_lit(leds));
-    close_caps_lock_leds(leds);
+    close_all(leds);
 }
 
 TEST_F(LedFolder, MissingFoldersFilesAndValuesMeanOff) {

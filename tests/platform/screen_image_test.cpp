@@ -1,12 +1,12 @@
-#include "platform/web/screen_image.h"
+#include "platform/screen_image.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
 #include <memory>
 
+#include "platform/vga_font.h"
 #include "platform/vga_palette.h"
-#include "platform/web/vga_font.h"
 
 namespace {
 

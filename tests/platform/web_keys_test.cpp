@@ -5,14 +5,22 @@
 #include <set>
 #include <vector>
 
-#include "console/status.h"
-#include "console/widgets/field_editors.h"
-#include "console/widgets/menu.h"
-#include "console/widgets/menu_bar.h"
-#include "console/widgets/vertical_menu.h"
-#include "game/screen_keys.h"
+#include "console/keyboard.h"
+#include "shell/screens.h"
 
 namespace {
+
+// The keys the program tells at start, as the page hands them on.
+class WebKeys : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::vector<PcKey> told;
+        for (KeyCode code : program_keys())
+            told.push_back(code < 256 ? plain_key(static_cast<uint8_t>(code))
+                                      : extended_key(static_cast<uint8_t>(code - 256)));
+        set_keys_a_screen_reads(told);
+    }
+};
 
 struct KeyCase {
     const char* key;
@@ -40,7 +48,7 @@ void expect_keys(const std::vector<KeyCase>& cases) {
 
 }  // namespace
 
-TEST(WebKeys, GreyAndFunctionKeysGiveTheirScanCodesWithEachModifier) {
+TEST_F(WebKeys, GreyAndFunctionKeysGiveTheirScanCodesWithEachModifier) {
     expect_keys({
         {"ArrowUp", "ArrowUp", 0, {0, 72}},
         {"ArrowDown", "ArrowDown", 0, {0, 80}},
@@ -70,7 +78,7 @@ TEST(WebKeys, GreyAndFunctionKeysGiveTheirScanCodesWithEachModifier) {
     });
 }
 
-TEST(WebKeys, ControlKeysGiveTheirBytes) {
+TEST_F(WebKeys, ControlKeysGiveTheirBytes) {
     expect_keys({
         {"Enter", "Enter", 0, {13}},
         {"Enter", "NumpadEnter", 0, {13}},
@@ -86,7 +94,7 @@ TEST(WebKeys, ControlKeysGiveTheirBytes) {
     });
 }
 
-TEST(WebKeys, CharactersGiveTheirCp437Codes) {
+TEST_F(WebKeys, CharactersGiveTheirCp437Codes) {
     expect_keys({
         {"a", "KeyA", 0, {'a'}},
         {"S", "KeyS", web_shift, {'S'}},
@@ -104,7 +112,7 @@ TEST(WebKeys, CharactersGiveTheirCp437Codes) {
     });
 }
 
-TEST(WebKeys, AltGivesTheAltScanCodeOfTheKeysPlace) {
+TEST_F(WebKeys, AltGivesTheAltScanCodeOfTheKeysPlace) {
     expect_keys({
         {"j", "KeyJ", web_alt, {0, 36}},
         {"J", "KeyJ", web_alt | web_shift, {0, 36}},
@@ -122,7 +130,7 @@ TEST(WebKeys, AltGivesTheAltScanCodeOfTheKeysPlace) {
     });
 }
 
-TEST(WebKeys, WhatThePcCannotGiveIsAKeyNoSetHolds) {
+TEST_F(WebKeys, WhatThePcCannotGiveIsAKeyNoSetHolds) {
     expect_keys({
         {"\xE2\x82\xAC", "KeyE", web_alt_graph, {0, unknown_scan_code}},  // €
         {"\xC5\x93", "KeyO", 0, {0, unknown_scan_code}},                  // œ
@@ -130,7 +138,7 @@ TEST(WebKeys, WhatThePcCannotGiveIsAKeyNoSetHolds) {
     });
 }
 
-TEST(WebKeys, ModifiersAloneAndTheSystemsShortcutsAreLeftToTheBrowser) {
+TEST_F(WebKeys, ModifiersAloneAndTheSystemsShortcutsAreLeftToTheBrowser) {
     struct Case {
         const char* key;
         const char* code;
@@ -156,7 +164,7 @@ TEST(WebKeys, ModifiersAloneAndTheSystemsShortcutsAreLeftToTheBrowser) {
     }
 }
 
-TEST(WebKeys, TheKeysNoScreenReadsAreTheBrowsersAndTheOnesAScreenReadsThePrograms) {
+TEST_F(WebKeys, TheKeysNoScreenReadsAreTheBrowsersAndTheOnesAScreenReadsThePrograms) {
     struct Case {
         const char* key;
         const char* code;
@@ -217,31 +225,14 @@ TEST(WebKeys, TheKeysNoScreenReadsAreTheBrowsersAndTheOnesAScreenReadsTheProgram
 }
 
 // Every key a screen's table holds that types no character is the
-// program's, and no other is: the rule's table is the screens' keys.
-TEST(WebKeys, TheProgramsKeysAreExactlyThoseTheScreensTablesHold) {
+// program's, and no other is: the rule's keys are the screens' tables, as the
+// program tells them.
+TEST_F(WebKeys, TheProgramsKeysAreExactlyThoseTheScreensTablesHold) {
     std::set<KeyCode> read;
-    auto add = [&read](const auto& table) {
-        for (const auto& binding : table)
-            for (KeyCode code : binding.key.codes)
+    for (const ScreenKeys& screen : program_screens())
+        for (const Key& key : screen.keys)
+            for (KeyCode code : key.codes)
                 if (code != 0) read.insert(code);
-    };
-    add(play_keys);
-    add(move_zero_keys);
-    add(destination_keys);
-    add(replay_paused.keys);
-    add(replay_running.keys);
-    add(replay_automatic_final.keys);
-    add(replay_initial.keys);
-    add(replay_between.keys);
-    add(replay_manual_final.keys);
-    add(text_editor_bindings);
-    add(number_editor_bindings);
-    add(menu_bar_bindings);
-    add(menu_column_bindings);
-    add(menu_list_bindings);
-    add(menu_ending_bindings);
-    add(yes_no_bindings);
-    add(error_bindings);
     for (int byte = 1; byte < 256; ++byte) {
         bool character = byte >= ' ';
         EXPECT_EQ(is_programs_key(plain_key(static_cast<uint8_t>(byte))),
@@ -250,7 +241,7 @@ TEST(WebKeys, TheProgramsKeysAreExactlyThoseTheScreensTablesHold) {
     }
     for (int scan = 0; scan < unknown_scan_code; ++scan) {
         EXPECT_EQ(is_programs_key(extended_key(static_cast<uint8_t>(scan))),
-                  read.count(extended_key_code(scan)) > 0)
+                  read.count(extended_key_code(static_cast<uint8_t>(scan))) > 0)
             << "scan code " << scan;
     }
 }

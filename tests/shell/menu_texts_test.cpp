@@ -78,13 +78,23 @@ TEST_F(ScreenTest, TheMenusShowTheirItemsWithTheirHotkeys) {
             int row = menu.across ? first.row : first.row + static_cast<int>(i);
             std::string shown = marked_row(row);
             std::size_t at = find_item(shown, item, menu.across ? after : 0);
-            if (menu.across) {
-                EXPECT_NE(at, std::string::npos) << "no «" << item << "» next on the bar: " << shown;
+            // An item is its text whole with a blank after it, hotkey marked.
+            if (at == std::string::npos) {
+                ADD_FAILURE() << "no «" << item << "» followed by a blank "
+                              << (menu.across ? "next on the bar" : "on the row below the item before it")
+                              << ", row " << row << ": " << shown;
+            } else if (menu.across) {
                 after = at;
             } else {
-                EXPECT_EQ(at, first.at)
-                    << "no «" << item << "» below the item before it, on row " << row << ": " << shown;
+                EXPECT_EQ(at, first.at) << "«" << item << "» on row " << row
+                                        << " is not in line with the items above it: " << shown;
             }
+        }
+        if (!menu.across) {
+            int below = first.row + static_cast<int>(menu.items.size());
+            std::string shown = marked_row(below);
+            EXPECT_NE(shown.compare(first.at, 1, ">"), 0)
+                << "an item this test does not list, row " << below << ": " << shown;
         }
     }
 }

@@ -50,10 +50,8 @@ std::string look(const char* what, const std::vector<KeyCode>& keys, void (*oper
 
 // Every piece of program state, as the user meets it.
 std::string what_the_state_shows() {
-    // No screen shows the last key; it goes first, before any look reads keys.
-    std::string seen = "last key " + std::to_string(last_key) + "\n";
     // The console's colours, cursor and window, as the first writes meet them.
-    seen += look("console", {}, [] {
+    std::string seen = look("console", {}, [] {
         console_put_string("x");
         console_goto(screen_cols, screen_rows);
         console_put_string("y");
@@ -86,8 +84,8 @@ std::string play_a_session_that_changes_everything() {
         return "the session ended the program\n";
     } catch (const scripted::ScriptExhausted&) {
     }
-    bool changed = last_key == key_enter && console_attribute() != 0x07 && saved_video_mode == 7 &&
-                   sound_on == 1 && replay_lapse == 10 && game.record.last == 1 && game.best_today == 2 &&
+    bool changed = console_attribute() != 0x07 && saved_video_mode == 7 && sound_on == 1 &&
+                   replay_lapse == 10 && game.record.last == 1 && game.best_today == 2 &&
                    game.elapsed_seconds == 65 && game_directory == "nada/" && game_file_name == "juego" &&
                    game_extension == "xy";
     return changed ? "" : "the session left some piece of state as it found it\n" + scripted::screen_dump();

@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "console/console.h"
+#include "console/keyboard.h"
 #include "shell/program_state.h"
 
 void reset_everything(uint8_t found_mode) {
@@ -13,10 +14,46 @@ void reset_everything(uint8_t found_mode) {
     reset_program_state();
 }
 
-void ScreenTest::SetUp() { reset_everything(); }
+namespace {
+
+// The screen as it is when a check fails, printed then, not when the test
+// ends and the screen has moved on.
+class ScreenAtEachFailure : public ::testing::EmptyTestEventListener {
+public:
+    bool screen_test_running = false;
+
+private:
+    void OnTestPartResult(const ::testing::TestPartResult& result) override {
+        if (screen_test_running && result.failed())
+            std::fprintf(stderr, "Screen at the failure (%s:%d):\n%s",
+                         result.file_name() != nullptr ? result.file_name() : "", result.line_number(),
+                         scripted::screen_dump().c_str());
+    }
+};
+
+ScreenAtEachFailure& screen_at_each_failure() {
+    // The listeners own what they are given, for the whole run.
+    static ScreenAtEachFailure* listener = [] {
+        auto* made = new ScreenAtEachFailure;
+        ::testing::UnitTest::GetInstance()->listeners().Append(made);
+        return made;
+    }();
+    return *listener;
+}
+
+}  // namespace
+
+void ScreenTest::SetUp() {
+    reset_everything();
+    screen_at_each_failure().screen_test_running = true;
+}
 
 void ScreenTest::TearDown() {
-    if (HasFailure()) std::fprintf(stderr, "Screen at the failure:\n%s", scripted::screen_dump().c_str());
+    for (KeyCode key : keys_read_untold())
+        ADD_FAILURE()
+            << "a screen read key " << key
+            << ", which no screen of shell/screens.cpp holds: a browser keeps it (register the screen)";
+    screen_at_each_failure().screen_test_running = false;
 }
 
 std::string row_from(int row, int col, int length) { return scripted::text_at(row, col, length); }

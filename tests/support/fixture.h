@@ -14,8 +14,8 @@
 // Resets the scripted machine and every global of the program.
 void reset_everything(uint8_t found_mode = 3);
 
-// A test on a freshly switched-on machine; the screen dump is printed when
-// a check fails, so the failure shows what the user would have seen.
+// A test on a freshly switched-on machine; the screen dump is printed at each
+// check that fails, so the failure shows what the user saw at that moment.
 class ScreenTest : public ::testing::Test {
 protected:
     void SetUp() override;

@@ -7,9 +7,12 @@ kept across a reload and played offline, the browser asked to keep the saves
 files that hold no game refused, a site whose brincaldo.wasm is missing, and
 every beep heard at its length, the context awake past the output's latency.
 
-Usage: test_firefox.py SITE_FOLDER SCRIPTED_SCREEN
-Exits 77 (skipped) when the site is not built, or Firefox or
-python3-websocket is missing; in CI (CI=true) that is a failure.
+Usage: test_firefox.py SITE_FOLDER SCRIPTED_SCREEN [apart]
+With "apart", the beeps' case alone, which exits 77 (skipped) where this
+Firefox has no sound output (pulseaudio is not installed), so that ctest
+names its skip; without, every other case. Exits 77 (skipped) when the site
+is not built, or Firefox or python3-websocket is missing; in CI (CI=true)
+that is a failure.
 """
 import os
 import shutil
@@ -21,15 +24,18 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 sys.dont_write_bytecode = True
 
-# test_page skips the run (77) where python3-websocket is missing.
 import test_page
 import test_sound
 from test_page import GAME, keys, press, scripted, wait_for_screen
 from test_saves import answer_question, drop_files, game_file, message, persistence_answered
 
-import firefox
+try:
+    import firefox
+except ImportError:
+    firefox = None  # without python3-websocket, which test_page names
 
 ALT = "\ue00a"
+SOUND_CASE = "test_every_beep_is_scheduled_and_heard_at_its_length"
 
 
 class Firefox(unittest.TestCase):
@@ -148,7 +154,5 @@ if __name__ == "__main__":
     if len(sys.argv) < 3:
         sys.exit(__doc__)
     test_page.SITE, test_page.SCRIPTED = sys.argv[1], sys.argv[2]
-    test_page.check_site(test_page.SITE)
-    if firefox.FIREFOX is None:
-        test_page.cannot_run("firefox-esr is not installed")
-    unittest.main(argv=sys.argv[:1], verbosity=2)
+    test_page.check_site_and_browser(test_page.SITE, "firefox-esr", firefox is not None and firefox.FIREFOX)
+    test_page.run_cases(Firefox, SOUND_CASE)

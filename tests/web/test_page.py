@@ -35,18 +35,49 @@ def cannot_run(reason):
     sys.exit(77)
 
 
-def check_site(site):
+def check_site_and_browser(site, browser_name="chromium", browser_found=None):
+    """Skips the run, naming every piece missing at once: the site, the
+    browser, python3-websocket."""
+    missing = []
     if not os.path.exists(os.path.join(site, "brincaldo.wasm")):
-        cannot_run(f"no web build at {site}")
+        missing.append(f"no web build at {site} (emcmake cmake -S . -B build-web && cmake --build build-web)")
+    if not (browser_found if browser_found is not None else shutil.which(browser_name)):
+        missing.append(f"{browser_name} is not installed")
+    if browser is None:
+        missing.append("python3-websocket is not installed")
+    if missing:
+        cannot_run("; ".join(missing))
 
 
-def check_site_and_browser(site):
-    check_site(site)
-    if shutil.which("chromium") is None:
-        cannot_run("chromium is not installed")
+def stale_site_note():
+    """Where a source of the page's program is newer than the site, a
+    difference may only be the old build's: says so, and how to build it."""
+    root = os.path.dirname(os.path.dirname(HERE))
+    sources = [os.path.join(folder, name) for layer in ("console", "game", "shell", "platform")
+               for folder, _, names in os.walk(os.path.join(root, layer)) for name in names]
+    newest = max(sources, key=os.path.getmtime, default=None)
+    wasm = os.path.join(SITE, "brincaldo.wasm")
+    if newest is None or not os.path.exists(wasm) or os.path.getmtime(newest) <= os.path.getmtime(wasm):
+        return ""
+    return (f"\nthe site at {SITE} is older than the program ({os.path.relpath(newest, root)} changed since "
+            "it was built): build it again with cmake --build build-web")
 
 
-def run_in_chromium(usage):
+def run_cases(case_class, apart):
+    """Runs the cases, all but the one named apart, or with "apart" after the
+    command line's files that one alone, which exits 77 (skipped) where it
+    skips: a test of its own, whose skip ctest names."""
+    alone = sys.argv[3:] == ["apart"]
+    cases = [case for case in unittest.TestLoader().loadTestsFromTestCase(case_class)
+             if (case._testMethodName == apart) == alone]
+    result = unittest.TextTestRunner(verbosity=2).run(unittest.TestSuite(cases))
+    if not result.wasSuccessful():
+        sys.exit(1)
+    if result.skipped:
+        cannot_run(result.skipped[0][1])
+
+
+def run_in_chromium(usage, case_class=None, apart=None):
     """A browser test file's start: its site and scripted screen from the
     command line, then its cases, once the site and Chromium are there."""
     if len(sys.argv) < 3:
@@ -54,13 +85,16 @@ def run_in_chromium(usage):
     global SITE, SCRIPTED
     SITE, SCRIPTED = sys.argv[1], sys.argv[2]
     check_site_and_browser(SITE)
-    unittest.main(argv=sys.argv[:1], verbosity=2)
+    if apart is not None:
+        run_cases(case_class, apart)
+    else:
+        unittest.main(argv=sys.argv[:1], verbosity=2)
 
 
 try:
     import browser
 except ImportError:
-    cannot_run("python3-websocket is not installed")
+    browser = None  # named among the missing pieces by check_site_and_browser
 
 SITE = None
 SCRIPTED = None
@@ -140,7 +174,8 @@ def wait_for_screen(page, expected, timeout=20):
         got = page.evaluate("Module.probe.cells()")
         diff = [i // 2 for i in range(len(got)) if got[i] != expected[i]]
         raise AssertionError(f"the page's screen:\n{text_of(got)}\nthe scripted machine's:\n{text_of(expected)}\n"
-                             f"first differing cell: row {diff[0] // 80}, column {diff[0] % 80}") from None
+                             f"first differing cell: row {diff[0] // 80}, column {diff[0] % 80}"
+                             f"{stale_site_note()}") from None
 
 
 def find(page, text, from_row=0):
@@ -480,7 +515,7 @@ VGA = [(0x00, 0x00, 0x00), (0x00, 0x00, 0xAA), (0x00, 0xAA, 0x00), (0x00, 0xAA, 
 
 
 def load_font():
-    with open(os.path.join(HERE, "..", "..", "platform", "web", "vga_font.h")) as file:
+    with open(os.path.join(HERE, "..", "..", "platform", "vga_font.h")) as file:
         text = file.read()
     return [[int(b, 16) for b in row.split(",")] for row in re.findall(r"\{(0x[^}]*)\}", text)]
 

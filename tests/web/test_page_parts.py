@@ -5,9 +5,10 @@ less motion), a finger's taps through the protocol's touch emulation, the
 layout before the scripts run, the phone's keyboard over the page, and
 axe-core's rules on the page in each kind of screen.
 
-Usage: test_page_parts.py SITE_FOLDER SCRIPTED_SCREEN AXE_SCRIPT
-AXE_SCRIPT is axe-core's axe.min.js (from npm; .ci/run installs it): without
-it the axe case alone is skipped, and fails in CI (CI=true).
+Usage: test_page_parts.py SITE_FOLDER SCRIPTED_SCREEN AXE_SCRIPT [apart]
+AXE_SCRIPT is axe-core's axe.min.js (from npm; .ci/run installs it). With
+"apart", the axe case alone, a test of its own: without axe-core it is
+skipped (77), and fails in CI (CI=true); without "apart", every other case.
 Exits 77 (skipped) when the site, chromium or python3-websocket is missing;
 in CI that is a failure.
 """
@@ -29,6 +30,9 @@ def choose_saved(page, name):
     """The saved game chosen in the list beside the screen, once it is there."""
     page.wait_for(f"Array.from(document.getElementById('saved').options).some(o => o.value === '{name}.brk')")
     page.evaluate(f"document.getElementById('saved').value = '{name}.brk'")
+
+
+AXE_CASE = "test_axe_finds_no_violation_in_the_menu_play_a_message_the_name_editor_and_the_question"
 
 
 class PageParts(test_page.PageCase):
@@ -262,4 +266,4 @@ if __name__ == "__main__":
     if len(sys.argv) < 4:
         sys.exit(__doc__)
     AXE = sys.argv.pop(3)
-    test_page.run_in_chromium(__doc__)
+    test_page.run_in_chromium(__doc__, PageParts, AXE_CASE)

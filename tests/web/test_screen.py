@@ -23,7 +23,7 @@ import test_page
 from test_page import VGA, keys, load_font, press, read_png, scripted, scripted_cursor, wait_for_screen
 from test_pointer import board_cells, find
 
-# The scaling rule, as the README states it: the largest whole number of
+# The scaling rule, as docs/web-page.md states it: the largest whole number of
 # device pixels an image pixel where it fills at least 90 % of the room's
 # width or height, else the room's own size, smoothed from that whole scale.
 WHOLE_SHARE = 0.9

@@ -183,7 +183,6 @@ TEST_F(TextEditor, EnterAcceptsAndEscGivesBackTheInitialText) {
         EditedText edited = edit_field("ABC", 8);
         EXPECT_EQ(edited.text, c.result);
         EXPECT_EQ(edited.accepted, c.last == key_enter);
-        EXPECT_EQ(last_key, c.last);
         EXPECT_EQ(row_from(field_row, field_col - 1, 10),
                   std::string("x") + c.result + std::string(8 - std::string(c.result).size(), ' ') + "x");
         expect_status_lines_blank();
@@ -222,7 +221,7 @@ TEST_F(NumberEditor, EveryKeyIsClampedToTheBounds) {
         reset_everything();
         for (KeyCode key : c.keys) scripted::key(key);
         EXPECT_EQ(edit_lapse(c.initial), c.result) << c.initial << " after " << c.keys.size() << " keys";
-        EXPECT_EQ(last_key, c.keys.back());
+        EXPECT_EQ(scripted::events_left(), 0u);
     }
 }
 

@@ -67,7 +67,7 @@ TEST_F(MenuBar, MovesWrapAroundAndHotkeysChooseAtOnce) {
         for (uint16_t key : c.keys) scripted::key(key);
         EXPECT_EQ(run_main_bar(c.initial), c.result) << "initial " << c.initial;
         EXPECT_EQ(highlighted_item(), c.highlighted) << "initial " << c.initial;
-        EXPECT_EQ(last_key, c.keys.back());
+        EXPECT_EQ(scripted::events_left(), 0u);
         expect_status_lines_blank();
         EXPECT_FALSE(scripted::cursor_visible());
     }
@@ -83,7 +83,7 @@ TEST_F(MenuBar, OtherKeysBeepAndChangeNothing) {
 
 TEST_F(MenuBar, DisabledItemsAreRedAndRefusedWithABeep) {
     sound_on = 1;
-    Menu bar = menu_create(menu_kind_bar, {2, 1, 2, 78}, 5, menu_source_array, {.texts = main_items});
+    Menu bar = menu_create(menu_kind_bar, {2, 1, 2, 78}, 5, main_items);
     bar.enabled[2] = 0;
     bar.enabled[3] = 0;
     // Juego by its letter, then by ENTER; Fichero is passed over to Opciones.

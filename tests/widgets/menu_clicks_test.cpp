@@ -46,7 +46,7 @@ constexpr Rect column_window = {5, 35, 8, 48};
 constexpr Rect list_window = {5, 10, 7, 29};
 
 int32_t column_with_repetir_disabled() {
-    Menu menu = menu_create(menu_kind_vertical, column_window, 4, menu_source_array, {.texts = game_items});
+    Menu menu = menu_create(menu_kind_vertical, column_window, 4, game_items);
     menu.enabled[2] = 0;
     return menu_column_run(menu, 1, "Elige");
 }
@@ -58,11 +58,11 @@ int32_t column_with_shared_letters() {
 
 // Twenty items, three rows: a mark row above and below the one between.
 int32_t list_without_hotkeys() {
-    MenuItemCallback numbered = [](int32_t item, char(&buffer)[menu_text_size]) {
-        std::snprintf(buffer, menu_text_size, "Elemento %d", static_cast<int>(item));
-    };
-    Menu menu =
-        menu_create(menu_kind_vertical, list_window, 20, menu_source_callback, {.callback = numbered});
+    std::vector<std::string> texts;
+    for (int item = 1; item <= 20; ++item) texts.push_back("Elemento " + std::to_string(item));
+    std::vector<const char*> items;
+    for (const std::string& text : texts) items.push_back(text.c_str());
+    Menu menu = menu_create(menu_kind_vertical, list_window, 20, items.data());
     return menu_list_run(menu, 5, "Elige");
 }
 

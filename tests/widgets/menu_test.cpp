@@ -11,8 +11,7 @@ using MenuObject = ScreenTest;
 const char* const main_bar_items[] = {">Salida", ">Explica", ">Juego", ">Fichero", ">Opciones", nullptr};
 
 Menu vertical_of(const char* const* items, int top = 5, int left = 10, int bottom = 9, int right = 29) {
-    return menu_create(menu_kind_vertical, {top, left, bottom, right}, count_items(items), menu_source_array,
-                       {.texts = items});
+    return menu_create(menu_kind_vertical, {top, left, bottom, right}, count_items(items), items);
 }
 
 }  // namespace
@@ -45,8 +44,6 @@ TEST_F(MenuObject, CreateCopiesLabelsWithHotkeyPositionsAndDefaults) {
         EXPECT_EQ(menu.enabled[i], 1);
     }
     EXPECT_TRUE(menu.columns.empty());
-    EXPECT_EQ(menu.accept_keys, nullptr);
-    EXPECT_EQ(menu.cancel_keys, nullptr);
     const TextColour colours[] = {menu.colours.normal_background,   menu.colours.normal_foreground,
                                   menu.colours.selected_background, menu.colours.selected_foreground,
                                   menu.colours.hotkey_colour,       menu.colours.selected_hotkey_colour,
@@ -56,20 +53,20 @@ TEST_F(MenuObject, CreateCopiesLabelsWithHotkeyPositionsAndDefaults) {
 }
 
 TEST_F(MenuObject, BarLayoutSpreadsTheFreeWidthEvenly) {
-    Menu bar = menu_create(menu_kind_bar, {2, 1, 2, 78}, 5, menu_source_array, {.texts = main_bar_items});
+    Menu bar = menu_create(menu_kind_bar, {2, 1, 2, 78}, 5, main_bar_items);
     EXPECT_EQ(bar.height, 1);
     EXPECT_EQ(bar.width, 78);
     EXPECT_EQ(bar.columns, (std::vector<uint8_t>{2, 18, 35, 50, 67}));
 
     // A lone item takes all the free width around it, the smaller half first.
     const char* const one[] = {">Salir", nullptr};
-    Menu single = menu_create(menu_kind_bar, {2, 1, 2, 78}, 1, menu_source_array, {.texts = one});
+    Menu single = menu_create(menu_kind_bar, {2, 1, 2, 78}, 1, one);
     EXPECT_EQ(single.columns, (std::vector<uint8_t>{1 + (78 - 7) / 2}));
 }
 
 TEST_F(MenuObject, KeySetAddsEachHotkeyInBothCasesAfterTheBaseKeys) {
     const KeyCode bar_keys[] = {key_left, key_right, 0};
-    Menu bar = menu_create(menu_kind_bar, {2, 1, 2, 78}, 5, menu_source_array, {.texts = main_bar_items});
+    Menu bar = menu_create(menu_kind_bar, {2, 1, 2, 78}, 5, main_bar_items);
     EXPECT_EQ(menu_key_set(bar, bar_keys),
               (std::vector<KeyCode>{331, 333, 's', 'S', 'e', 'E', 'j', 'J', 'f', 'F', 'o', 'O', 0}));
 
@@ -123,64 +120,24 @@ TEST_F(MenuObject, ReadKeySortsKeysAndRefusesTheRestWithABeep) {
     const char* const items[] = {">Uno", nullptr};
     Menu menu = vertical_of(items);
     const KeyCode set[] = {key_up, 'u', key_enter, key_esc, 0};
-    const KeyCode accept[] = {key_f4, 0};
-    const KeyCode cancel[] = {key_f5, key_up, 0};
-    menu.accept_keys = accept;
-    menu.cancel_keys = cancel;
     sound_on = 1;
     struct Case {
         KeyCode key;
         int result;
     };
-    for (Case c :
-         {Case{key_enter, menu_key_accept}, Case{key_f4, menu_key_accept}, Case{key_esc, menu_key_cancel},
-          Case{key_f5, menu_key_cancel}, Case{key_up, menu_key_cancel}, Case{'u', menu_key_of_set}}) {
+    for (Case c : {Case{key_enter, menu_key_accept}, Case{key_esc, menu_key_cancel},
+                   Case{key_up, menu_key_of_set}, Case{'u', menu_key_of_set}}) {
         scripted::clear_tones();
         scripted::keys({'x', key_down, c.key});
-        MenuKeyRead read = menu_read_key(menu, set);
+        MenuKeyRead read = menu_read_key(set);
         EXPECT_EQ(read.result, c.result) << c.key;
         EXPECT_EQ(read.key, c.key);
-        EXPECT_EQ(last_key, c.key);
         EXPECT_EQ(scripted::tones(), refusals(2)) << c.key;
     }
 
     // Without a set only ENTER, ESC and the menu's own keys count.
     scripted::clear_tones();
-    scripted::keys({'u', key_f4});
-    EXPECT_EQ(menu_read_key(menu, nullptr).result, menu_key_accept);
+    scripted::keys({'u', key_enter});
+    EXPECT_EQ(menu_read_key(nullptr).result, menu_key_accept);
     EXPECT_EQ(scripted::tones().size(), 1u);
-}
-
-TEST_F(MenuObject, ListAndCallbackItemsAreTakenAsTheyAre) {
-    const MenuNode third{"C>", nullptr};
-    const MenuNode second{" Segundo", &third};
-    const MenuNode first{">Primero", &second};
-    Menu list = menu_create(menu_kind_vertical, {5, 10, 9, 29}, 3, menu_source_list, {.first_node = &first});
-    MenuItemCallback long_texts = [](int32_t item, char(&buffer)[menu_text_size]) {
-        std::string text(81, static_cast<char>('0' + item));
-        text.copy(buffer, 81);
-        buffer[81] = '\0';
-    };
-    Menu called =
-        menu_create(menu_kind_vertical, {5, 10, 9, 29}, 40, menu_source_callback, {.callback = long_texts});
-
-    std::string text;
-    const char* expected[] = {">Primero", " Segundo", "C>"};
-    for (int32_t item = 1; item <= 3; ++item) {
-        EXPECT_TRUE(menu_item_text(list, item, text));
-        EXPECT_EQ(text, expected[item - 1]);
-        EXPECT_TRUE(menu_item_enabled(list, item));
-    }
-    EXPECT_TRUE(menu_item_text(called, 7, text));
-    EXPECT_EQ(text, std::string(81, '7'));
-    EXPECT_TRUE(menu_item_enabled(called, 40));
-
-    const KeyCode base[] = {key_up, key_down, 0};
-    EXPECT_EQ(menu_key_set(list, base), (std::vector<KeyCode>{328, 336, 0}));
-    EXPECT_EQ(menu_find_hotkey(list, 'p'), 0);
-
-    // Neither source draws a hotkey letter.
-    menu_draw_item(list, 1, 5, 10, ">Primero");
-    for (int col = 10; col < 18; ++col) EXPECT_EQ(scripted::cell_attr(5, col), 0x07) << col;
-    EXPECT_EQ(row_from(5, 10, 8), ">Primero");
 }

@@ -42,7 +42,7 @@ Rows window_rows(int top, int left, int bottom, int right) {
     for (int row = top; row <= bottom; ++row) {
         std::string text = row_from(row, left, width);
         bool marks = true;
-        for (uint8_t mark : {24, 25}) {
+        for (uint8_t mark : {uint8_t{24}, uint8_t{25}}) {
             marks = true;
             for (int col = left; col <= right; ++col)
                 marks =
@@ -125,26 +125,12 @@ TEST_F(VerticalMenu, ColumnWrapsAroundAndHotkeysChooseAtOnce) {
 
 TEST_F(VerticalMenu, ColumnRefusesOtherKeysAndDisabledItemsWithABeep) {
     sound_on = 1;
-    Menu menu = menu_create(menu_kind_vertical, {5, 35, 8, 48}, 4, menu_source_array, {.texts = game_items});
+    Menu menu = menu_create(menu_kind_vertical, {5, 35, 8, 48}, 4, game_items);
     menu.enabled[2] = 0;
     scripted::keys({key_left, key_page_down, 'x', 'r', key_enter, key_down, key_enter});
     EXPECT_EQ(menu_column_run(menu, 1, "Elige"), 4);
     EXPECT_EQ(scripted::tones(), refusals(5));
     for (int col : {35, 36, 42}) EXPECT_EQ(scripted::cell_attr(7, col), 0x04) << col;
-}
-
-TEST_F(VerticalMenu, LinkedListItemsAreShownAsStoredAndChosen) {
-    sound_on = 1;
-    const MenuNode third{"Tres", nullptr};
-    const MenuNode second{">Dos", &third};
-    const MenuNode first{"Uno", &second};
-    Menu menu = menu_create(menu_kind_vertical, {5, 10, 7, 29}, 3, menu_source_list, {.first_node = &first});
-    scripted::keys({'d', key_down, key_enter});
-    EXPECT_EQ(menu_column_run(menu, 3, "Elige"), 1);
-    EXPECT_EQ(window_rows(5, 10, 7, 29), (Rows{"*Uno", ">Dos", "Tres"}));
-    EXPECT_EQ(row_from(6, 10, 5), ">Dos ");
-    EXPECT_EQ(scripted::cell_attr(6, 11), 0x07) << "no hotkey letter";
-    EXPECT_EQ(scripted::tones().size(), 1u) << "no hotkey key";
 }
 
 TEST_F(ScrollingList, OpensWithTheWindowAroundTheInitialItem) {
@@ -221,8 +207,8 @@ TEST_F(ScrollingList, HotkeysRedrawAroundTheirItemAndDisabledOnesBeep) {
     EXPECT_EQ(list_rows(), (Rows{"↑", "Siete", "*Ocho", "Nueve", "Diez"}));
     EXPECT_TRUE(scripted::tones().empty());
 
-    Menu menu = menu_create(menu_kind_vertical, {list_top, list_left, list_bottom, list_right}, 10,
-                            menu_source_array, {.texts = ten_items});
+    Menu menu =
+        menu_create(menu_kind_vertical, {list_top, list_left, list_bottom, list_right}, 10, ten_items);
     menu.enabled[7] = 0;
     scripted::keys({'O', key_enter, key_down, key_enter});
     EXPECT_EQ(menu_list_run(menu, 2, "Elige"), 9);
@@ -231,16 +217,17 @@ TEST_F(ScrollingList, HotkeysRedrawAroundTheirItemAndDisabledOnesBeep) {
     EXPECT_EQ(scripted::tones().size(), 2u);
 }
 
-TEST_F(ScrollingList, CallbackItemsScrollAndAreChosen) {
-    MenuItemCallback numbered = [](int32_t item, char(&buffer)[menu_text_size]) {
-        std::snprintf(buffer, menu_text_size, "Elemento %d", static_cast<int>(item));
-    };
-    Menu menu = menu_create(menu_kind_vertical, {list_top, list_left, list_bottom, list_right}, 20,
-                            menu_source_callback, {.callback = numbered});
+TEST_F(ScrollingList, ItemsWithoutHotkeysScrollAndAreChosen) {
+    std::vector<std::string> texts;
+    for (int item = 1; item <= 20; ++item) texts.push_back("Elemento " + std::to_string(item));
+    std::vector<const char*> items;
+    for (const std::string& text : texts) items.push_back(text.c_str());
+    Menu menu =
+        menu_create(menu_kind_vertical, {list_top, list_left, list_bottom, list_right}, 20, items.data());
     scripted::keys({key_page_down, key_page_down, key_down, key_enter});
     EXPECT_EQ(menu_list_run(menu, 1, "Elige"), 8);
     EXPECT_EQ(list_rows(), (Rows{"↑", "Elemento 7", "*Elemento 8", "Elemento 9", "↓"}));
-    EXPECT_EQ(row_from(7, 10, 11), "Elemento 8 ");
+    EXPECT_EQ(row_from(7, 10, 12), " Elemento 8 ");
 }
 
 // The mark rows of such windows leave nothing between them to scroll.

@@ -1,6 +1,6 @@
 // The VGA's 8x16 glyph of each code-page-437 code, top scan line first,
 // bit 7 the leftmost pixel. Written by tools/vga_font.py from Debian's
-// console fonts; platform/web/FONT-LICENSE says whose they are.
+// console fonts; platform/FONT-LICENSE says whose they are.
 #pragma once
 
 #include <cstdint>

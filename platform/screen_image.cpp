@@ -1,9 +1,9 @@
-#include "platform/web/screen_image.h"
+#include "platform/screen_image.h"
 
 #include <algorithm>
 
+#include "platform/vga_font.h"
 #include "platform/vga_palette.h"
-#include "platform/web/vga_font.h"
 
 namespace {
 
