@@ -462,22 +462,29 @@ def attributes_only_terminal(program):
         t.close()
 
 
-def main():
+def pty_main(body):
+    """A test's command line: body(program) run on the program named, a Failure its FAIL, and
+    a status body returns (a skip's) the test's own."""
     if len(sys.argv) != 2:
         print(f"usage: {sys.argv[0]} PATH-OF-brincaldo", file=sys.stderr)
         return 2
-    program = os.path.abspath(sys.argv[1])
     try:
-        kitty_terminal(program)
-        keys_while_saving(program)
-        xterm_terminal(program)
-        attributes_only_terminal(program)
+        status = body(os.path.abspath(sys.argv[1]))
     except Failure as failure:
         print(f"FAIL: {failure}", file=sys.stderr)
         return 1
+    if status is not None:
+        return status
     print("ok")
     return 0
 
 
+def every_terminal(program):
+    kitty_terminal(program)
+    keys_while_saving(program)
+    xterm_terminal(program)
+    attributes_only_terminal(program)
+
+
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(pty_main(every_terminal))

@@ -12,8 +12,7 @@ import tempfile
 
 sys.dont_write_bytecode = True  # no __pycache__ in the source tree
 
-from test_keyboard_protocol import NAME_DIALOG, Terminal, expect, question_shown
-from tmux_pane import Failure
+from test_keyboard_protocol import NAME_DIALOG, Terminal, expect, pty_main, question_shown
 
 LOCALE = "es_ES.ISO-8859-1"
 ACS_ON = b"\x1b(0"  # xterm's smacs
@@ -53,11 +52,7 @@ def latin1(program, locales):
         t.close()
 
 
-def main():
-    if len(sys.argv) != 2:
-        print(f"usage: {sys.argv[0]} PATH-OF-brincaldo", file=sys.stderr)
-        return 2
-    program = os.path.abspath(sys.argv[1])
+def in_a_made_locale(program):
     folder = tempfile.mkdtemp(prefix="brincaldo-latin1-")
     try:
         locales = make_locale(folder) if shutil.which("localedef") else None
@@ -65,14 +60,10 @@ def main():
             print(f"skipped: localedef cannot make {LOCALE} (Debian's locales)")
             return 1 if os.environ.get("CI") == "true" else 77
         latin1(program, locales)
-    except Failure as failure:
-        print(f"FAIL: {failure}", file=sys.stderr)
-        return 1
     finally:
         shutil.rmtree(folder, ignore_errors=True)
-    print("ok")
-    return 0
+    return None
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(pty_main(in_a_made_locale))

@@ -13,8 +13,7 @@ import time
 
 sys.dont_write_bytecode = True  # no __pycache__ in the source tree
 
-from test_keyboard_protocol import GAME_MENU_FIRST_ITEM, Terminal, expect
-from tmux_pane import Failure
+from test_keyboard_protocol import GAME_MENU_FIRST_ITEM, Terminal, expect, pty_main
 
 RIGHT = b"\x1b[C"
 CTRL_S = b"\x13"
@@ -63,18 +62,5 @@ def session(program):
         t.close()
 
 
-def main():
-    if len(sys.argv) != 2:
-        print(f"usage: {sys.argv[0]} PATH-OF-brincaldo", file=sys.stderr)
-        return 2
-    try:
-        session(os.path.abspath(sys.argv[1]))
-    except Failure as failure:
-        print(f"FAIL: {failure}", file=sys.stderr)
-        return 1
-    print("ok")
-    return 0
-
-
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(pty_main(session))

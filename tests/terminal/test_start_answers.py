@@ -9,8 +9,7 @@ import sys
 
 sys.dont_write_bytecode = True  # no __pycache__ in the source tree
 
-from test_keyboard_protocol import NAME_DIALOG, Terminal, expect
-from tmux_pane import Failure
+from test_keyboard_protocol import NAME_DIALOG, Terminal, expect, pty_main
 
 FIELD_ROW = NAME_DIALOG[0] + 2
 XTERM_ANSWERS = b"\x1b[?1036;2$y\x1b[?64;1;2;6;9;15;16;17;18;21;22;28c"
@@ -48,20 +47,10 @@ def answers_typed_as_nothing(program, name, term, ahead, late):
         t.close()
 
 
-def main():
-    if len(sys.argv) != 2:
-        print(f"usage: {sys.argv[0]} PATH-OF-brincaldo", file=sys.stderr)
-        return 2
-    program = os.path.abspath(sys.argv[1])
-    try:
-        for case in CASES:
-            answers_typed_as_nothing(program, *case)
-    except Failure as failure:
-        print(f"FAIL: {failure}", file=sys.stderr)
-        return 1
-    print("ok")
-    return 0
+def every_case(program):
+    for case in CASES:
+        answers_typed_as_nothing(program, *case)
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(pty_main(every_case))
