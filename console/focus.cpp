@@ -2,6 +2,7 @@
 
 #include "console/console.h"
 #include "platform/cp437.h"
+#include "platform/focus_news.h"
 #include "platform/platform.h"
 
 namespace {
@@ -25,11 +26,8 @@ void forget_focus() { focus = Focus{}; }
 
 std::string focus_words(std::initializer_list<std::string_view> phrases) {
     std::string words;
-    for (std::string_view phrase : phrases) {
-        if (phrase.empty()) continue;
-        if (!words.empty()) words += '\n';
-        words += phrase;
-    }
+    for (std::string_view phrase : phrases)
+        if (!phrase.empty()) add_phrase(words, phrase);
     return words;
 }
 
